@@ -1,0 +1,13 @@
+# Settings shared by every kio target: language level, warnings, sanitizers.
+add_library(kio_common INTERFACE)
+target_compile_features(kio_common INTERFACE cxx_std_20)
+target_compile_options(kio_common INTERFACE
+    -Wall -Wextra -Wpedantic -Wold-style-cast -Wnon-virtual-dtor
+    $<$<BOOL:${KIO_WERROR}>:-Werror>)
+target_compile_definitions(kio_common INTERFACE
+    QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)
+if(KIO_SANITIZE)
+    target_compile_options(kio_common INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(kio_common INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()

@@ -1,0 +1,19 @@
+# kio_add_test(NAME name SOURCES ... LIBS ... LABELS ... [WINDOW] [ENVIRONMENT ...])
+# WINDOW tests run the real widgets on Qt's offscreen platform.
+find_package(GTest REQUIRED)
+
+function(kio_add_test)
+    cmake_parse_arguments(T "WINDOW" "NAME" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE kio_common GTest::gtest GTest::gtest_main ${T_LIBS})
+    target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set(env ${T_ENVIRONMENT} "KIO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    if(T_WINDOW)
+        list(APPEND env QT_QPA_PLATFORM=offscreen)
+    endif()
+    set_tests_properties(${T_NAME} PROPERTIES
+        LABELS "${T_LABELS}"
+        ENVIRONMENT "${env}"
+        TIMEOUT 300)
+endfunction()

@@ -1,0 +1,120 @@
+#include "StartupFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace kio {
+namespace {
+
+constexpr int kEndOfText = -1;
+constexpr int kTextEndByte = 0x1A;
+
+bool IsSpace(int byte) {
+    return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D);
+}
+
+// Like atoi, but a number beyond the 32-bit range saturates instead of being undefined.
+int StartupKey(std::string_view token) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+        negative = token[i] == '-';
+        ++i;
+    }
+    constexpr long long kLimit = 1LL << 31;
+    long long magnitude = 0;
+    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+        magnitude = std::min(magnitude * 10 + (token[i] - '0'), kLimit);
+    }
+    return static_cast<int>(negative ? -magnitude : std::min(magnitude, kLimit - 1));
+}
+
+// Splits the bytes of a source into tokens; the text ends at the source's end or at its
+// first 0x1A byte. NextByte() returns a byte 0-255 or kEndOfText.
+template <class NextByte> class TokenReader {
+public:
+    explicit TokenReader(NextByte& nextByte) : m_nextByte(nextByte) {}
+
+    std::optional<std::string> Next() {
+        int byte = Get();
+        while (IsSpace(byte)) {
+            byte = Get();
+        }
+        if (byte == kEndOfText) {
+            return std::nullopt;
+        }
+        std::string token;
+        for (; byte != kEndOfText && !IsSpace(byte); byte = Get()) {
+            if (token.size() < kMaxTokenBytes) {
+                token.push_back(static_cast<char>(byte));
+            }
+        }
+        return token;
+    }
+
+private:
+    int Get() {
+        if (m_ended) {
+            return kEndOfText;
+        }
+        const int byte = m_nextByte();
+        m_ended = byte == kEndOfText || byte == kTextEndByte;
+        return m_ended ? kEndOfText : byte;
+    }
+
+    NextByte& m_nextByte;
+    bool m_ended = false;
+};
+
+template <class NextByte> StartupSettings ReadSettings(NextByte& nextByte) {
+    TokenReader<NextByte> reader(nextByte);
+    StartupSettings settings;
+    while (const auto keyToken = reader.Next()) {
+        const int key = StartupKey(*keyToken);
+        if (key >= kFirstEndKey) {
+            break;
+        }
+        if (key < 0 || key >= kFirstCaptionKey + kCaptionKeyCount) {
+            continue;
+        }
+        auto value = reader.Next();
+        if (!value) {
+            break;
+        }
+        if (key < kListKeyCount) {
+            settings.lists[key].push_back(std::move(*value));
+        } else {
+            settings.captions[key - kFirstCaptionKey] = std::move(*value);
+        }
+    }
+    return settings;
+}
+
+} // namespace
+
+StartupSettings ParseStartupText(std::string_view bytes) {
+    std::size_t position = 0;
+    auto nextByte = [&]() -> int {
+        return position < bytes.size() ? static_cast<unsigned char>(bytes[position++]) : kEndOfText;
+    };
+    return ReadSettings(nextByte);
+}
+
+std::optional<StartupSettings> ReadStartupFile(const std::string& path) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        return std::nullopt;
+    }
+    auto nextByte = [&]() -> int {
+        const int byte = std::getc(file.get());
+        return byte == EOF ? kEndOfText : byte;
+    };
+    StartupSettings settings = ReadSettings(nextByte);
+    if (std::ferror(file.get())) {
+        return std::nullopt;
+    }
+    return settings;
+}
+
+} // namespace kio

@@ -1,0 +1,52 @@
+#pragma once
+// The start-up file kio.ini: white-space separated key and value tokens that fill the five
+// selection lists and may replace eleven captions.
+//
+// The text is bytes, taken as they stand (no code page conversion, no byte-order mark handling);
+// white space is exactly 0x09-0x0D and 0x20, and the text ends at the first 0x1A byte.
+// Keys 0-4 append the next token to a list, 5-15 set a caption (the last one wins), 16-30 and
+// negative keys stand alone and are skipped, 31 and above end the reading. A value token is
+// never taken as a key.
+//
+// Where the format leaves the outcome open, the reader does this:
+// - A key is the leading integer of its token (optional sign, then digits; none gives 0). A
+//   number beyond the 32-bit range saturates: a huge positive key ends the reading, a huge
+//   negative one is skipped.
+// - A token longer than 59 bytes is kept cut to its first 59 bytes, as key and as value.
+// - A text that ends without an end key keeps everything read until then.
+// - A list or caption key that is the last token, with no value after it, is dropped.
+// - A file that cannot be opened or read gives no settings at all; the window then starts with
+//   empty lists and the layout's captions.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kio {
+
+inline constexpr int kListKeyCount = 5;    // keys 0 ... 4
+inline constexpr int kFirstCaptionKey = 5; // keys 5 ... 15
+inline constexpr int kCaptionKeyCount = 11;
+inline constexpr int kFirstEndKey = 31;
+inline constexpr std::size_t kMaxTokenBytes = 59;
+
+enum StartupList { MachineList = 0, WireList = 1, MaterialList = 2, TrimList = 3, ThicknessList = 4 };
+
+struct StartupSettings {
+    // Entries of keys 0 ... 4 in file order, byte for byte.
+    std::array<std::vector<std::string>, kListKeyCount> lists;
+    // Last value of each caption key 5 ... 15, indexed key - 5.
+    std::array<std::optional<std::string>, kCaptionKeyCount> captions;
+
+    friend bool operator==(const StartupSettings&, const StartupSettings&) = default;
+};
+
+// Reads the text as the file reader does (the text ends at the first 0x1A byte).
+StartupSettings ParseStartupText(std::string_view bytes);
+// Nothing when the file cannot be opened or a read fails. Reading stops at the end key, so
+// nothing after it is read from the file.
+std::optional<StartupSettings> ReadStartupFile(const std::string& path);
+
+} // namespace kio

@@ -1,0 +1,261 @@
+#include "NumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+
+namespace kio {
+
+namespace {
+
+constexpr int kScreenPrecision = 15;
+constexpr int kListDecimals = 1;
+
+std::string ToChars(double magnitude, std::chars_format format, int precision) {
+    // Room for the 309 integer digits of the largest value and a few decimals.
+    std::array<char, 512> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, format, precision);
+    return {buffer.data(), result.ptr};
+}
+
+std::string NonFiniteText(double value) {
+    if (std::isnan(value))
+        return "nan";
+    return value < 0 ? "-inf" : "inf";
+}
+
+// True when a positive finite value lies exactly halfway between two multiples of 10^-decimals
+// (decimals may be negative). With the value as m * 2^e, m odd, the value times 10^decimals is
+// m * 5^decimals * 2^(e + decimals), whose fraction is exactly one half only when e + decimals
+// is -1 and, for negative decimals, 5^-decimals divides m.
+bool IsTie(double magnitude, int decimals) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biasedExponent = static_cast<int>(bits >> 52);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;
+    if (biasedExponent != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = biasedExponent - 1075;
+    }
+    const int zeros = std::countr_zero(mantissa);
+    mantissa >>= zeros;
+    exponent += zeros;
+
+    if (exponent != -decimals - 1)
+        return false;
+    std::uint64_t power = 1;
+    for (int k = 0; k < -decimals; ++k) {
+        if (power > mantissa)
+            return false;
+        power *= 5;
+    }
+    return mantissa % power == 0;
+}
+
+// Adds one unit in the last place of a digit string (a '.' is stepped over). Returns true when
+// the carry runs off the front, that is when the digits were all nines and are now all zeros.
+bool IncrementDigits(std::string& digits) {
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it == '.')
+            continue;
+        if (*it != '9') {
+            ++*it;
+            return false;
+        }
+        *it = '0';
+    }
+    return true;
+}
+
+// A positive value rounded to a number of significant digits: digits d1 d2 ... and the decimal
+// exponent of d1.
+struct Significand {
+    std::string digits;
+    int exponent = 0;
+};
+
+Significand ScientificDigits(double magnitude, int precision) {
+    const std::string text = ToChars(magnitude, std::chars_format::scientific, precision);
+    const auto e = text.find('e');
+    Significand result;
+    std::copy_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(e), std::back_inserter(result.digits),
+                 [](char c) { return c != '.'; });
+    result.exponent = std::atoi(text.c_str() + e + 1);
+    return result;
+}
+
+// to_chars rounds correctly, but an exact tie may go to even; ties here go away from zero.
+// A tie has exactly one digit more than is kept, so that longer text is exact and is rounded up by hand.
+Significand RoundSignificant(double magnitude, int digitCount) {
+    Significand longer = ScientificDigits(magnitude, digitCount);
+    if (!IsTie(magnitude, digitCount - 1 - longer.exponent))
+        return ScientificDigits(magnitude, digitCount - 1);
+    longer.digits.pop_back();
+    if (IncrementDigits(longer.digits)) {
+        longer.digits.insert(0, 1, '1');
+        longer.digits.pop_back();
+        ++longer.exponent;
+    }
+    return longer;
+}
+
+// decimals >= 1, so the text always keeps its decimal point.
+std::string RoundFixed(double magnitude, int decimals) {
+    if (magnitude == 0.0 || !IsTie(magnitude, decimals))
+        return ToChars(magnitude, std::chars_format::fixed, decimals);
+    std::string text = ToChars(magnitude, std::chars_format::fixed, decimals + 1);
+    text.pop_back();
+    if (IncrementDigits(text))
+        text.insert(0, 1, '1');
+    return text;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// White space as the C library's strtod skips it.
+bool IsCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The longest number at the front of a text as strtod reads it, rewritten for from_chars:
+// no '+', exponent letter 'e'.
+struct ScannedNumber {
+    std::string text;
+    std::size_t end = 0; // where the number ends in the scanned text
+    bool negativeExponent = false;
+};
+
+std::optional<ScannedNumber> ScanNumber(std::string_view text, std::size_t pos) {
+    ScannedNumber number;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        if (text[pos] == '-')
+            number.text += '-';
+        ++pos;
+    }
+    bool seenPoint = false;
+    bool seenDigit = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c == '.' && !seenPoint)
+            seenPoint = true;
+        else if (IsDigit(c))
+            seenDigit = true;
+        else
+            break;
+        number.text += c;
+    }
+    if (!seenDigit)
+        return std::nullopt;
+
+    // An exponent letter counts only with at least one digit after it.
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E' || text[pos] == 'd' || text[pos] == 'D')) {
+        std::size_t after = pos + 1;
+        if (after < text.size() && (text[after] == '+' || text[after] == '-'))
+            number.negativeExponent = text[after++] == '-';
+        if (after < text.size() && IsDigit(text[after])) {
+            number.text += number.negativeExponent ? "e-" : "e";
+            for (; after < text.size() && IsDigit(text[after]); ++after)
+                number.text += text[after];
+            pos = after;
+        } else {
+            number.negativeExponent = false;
+        }
+    }
+    number.end = pos;
+    return number;
+}
+
+} // namespace
+
+std::string FormatListCell(double value) {
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
+    std::string text = RoundFixed(std::fabs(value), kListDecimals);
+    // Negative zero shows as 0.0; a negative value that rounds to zero keeps its sign, as printf writes it.
+    if (value < 0)
+        text.insert(0, 1, '-');
+    return text;
+}
+
+std::string FormatScreenNumber(double value) {
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
+    if (value == 0.0)
+        return "0";
+
+    const auto [digits, exponent] = RoundSignificant(std::fabs(value), kScreenPrecision);
+    const std::string_view significant(digits.data(), digits.find_last_not_of('0') + 1);
+    std::string text = value < 0 ? "-" : "";
+    if (exponent < -4 || exponent >= kScreenPrecision) {
+        text += significant.front();
+        if (significant.size() > 1) {
+            text += '.';
+            text += significant.substr(1);
+        }
+        text += exponent < 0 ? "e-" : "e+";
+        const std::string power = std::to_string(std::abs(exponent));
+        text.append(power.size() < 3 ? 3 - power.size() : 0, '0');
+        text += power;
+    } else if (exponent >= 0) {
+        const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+        text += std::string_view(digits).substr(0, integerDigits);
+        if (significant.size() > integerDigits) {
+            text += '.';
+            text += significant.substr(integerDigits);
+        }
+    } else {
+        text += "0.";
+        text.append(static_cast<std::size_t>(-exponent - 1), '0');
+        text += significant;
+    }
+    return text;
+}
+
+std::optional<double> ReadScreenNumber(std::string_view text) {
+    text = text.substr(0, std::min(text.size(), kScreenNumberMaxChars));
+    std::size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos]))
+        ++pos;
+    const char first = pos < text.size() ? text[pos] : '\0';
+    while (pos < text.size() && IsCSpace(text[pos]))
+        ++pos;
+
+    const auto number = ScanNumber(text, pos);
+    if (!number)
+        return std::nullopt;
+    pos = number->end;
+    while (pos < text.size() && IsBlank(text[pos]))
+        ++pos;
+    if (pos != text.size())
+        return std::nullopt;
+
+    double value = 0.0;
+    const char* begin = number->text.data();
+    const char* end = begin + number->text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // The digits before the exponent (31 characters at most) lie well inside the range, so
+        // only the exponent's sign tells whether the value is too large or too small to hold.
+        if (!number->negativeExponent)
+            return std::nullopt;
+        value = 0.0; // too small: zero, which the rule below may refuse
+    } else if (ec != std::errc{} || ptr != end) {
+        return std::nullopt;
+    }
+    if (value == 0.0 && first != '0')
+        return std::nullopt;
+    return value;
+}
+
+} // namespace kio

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that kio needs to build, test and run, when they are missing.
+# Safe to run again: packages already present are left alone and apt is not touched.
+set -euo pipefail
+
+packages=(
+    g++ cmake ninja-build pkg-config          # compiler and build
+    libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
+    qt6-base-dev qt6-qpa-plugins              # the window toolkit and its xcb/offscreen platforms
+    libsodium-dev                             # administrator password hashing (Argon2id)
+    fontconfig fonts-arphic-uming             # a Song-style CJK font for the dialog templates
+    xvfb xdotool xclip                        # end-to-end test under a real X server
+    clang-14 libclang-rt-14-dev               # libFuzzer harnesses
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

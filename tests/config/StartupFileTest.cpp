@@ -1,0 +1,182 @@
+#include "StartupFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+namespace kio {
+
+void PrintTo(const StartupSettings& settings, std::ostream* os) {
+    for (int key = 0; key < kListKeyCount; ++key) {
+        *os << "\n  list " << key << ":";
+        for (const auto& entry : settings.lists[key]) {
+            *os << " " << testing::PrintToString(entry);
+        }
+    }
+    for (int i = 0; i < kCaptionKeyCount; ++i) {
+        if (settings.captions[i]) {
+            *os << "\n  caption " << kFirstCaptionKey + i << ": " << testing::PrintToString(*settings.captions[i]);
+        }
+    }
+}
+
+namespace {
+
+using namespace std::string_literals;
+
+using Lists = std::array<std::vector<std::string>, kListKeyCount>;
+using Captions = std::vector<std::pair<int, std::string>>; // (key, text)
+
+StartupSettings Settings(Lists lists, const Captions& captions = {}) {
+    StartupSettings settings;
+    settings.lists = std::move(lists);
+    for (const auto& [key, text] : captions) {
+        settings.captions[key - kFirstCaptionKey] = text;
+    }
+    return settings;
+}
+
+const std::string kLong59(59, 'x');
+const std::string kLong70 = std::string(59, 'y') + std::string(11, 'z');
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    StartupSettings expected;
+};
+
+const StartupSettings kSmall = Settings({{{"A1", "B2"}, {"0.18"}, {}, {}, {}}}, {{6, "\xcb\xbf\xbe\xb6"}});
+
+const ParseCase kParseCases[] = {
+    {"OneLine", "0 A1 0 B2 1 0.18 6 \xcb\xbf\xbe\xb6 99", kSmall},
+    {"OneTokenPerLine", "0\nA1\n0\nB2\n1\n0.18\n6\n\xcb\xbf\xbe\xb6\n99\n", kSmall},
+    {"Tabs", "0\tA1\t0\tB2\t\t1\t0.18\t6\t\xcb\xbf\xbe\xb6\t99", kSmall},
+    {"CrLf", "0 A1\r\n0 B2\r\n1 0.18\r\n6 \xcb\xbf\xbe\xb6\r\n99\r\n", kSmall},
+    {"BlankLinesAndEveryWhiteSpaceByte", "\n\r\n  0 A1\v\f0 B2\n\n\n1 \t 0.18 6 \xcb\xbf\xbe\xb6  99", kSmall},
+    {"InterleavedKeysKeepFileOrder", "0 B2 1 0.12 0 A1 2 \xb8\xd6 1 0.15 99",
+     Settings({{{"B2", "A1"}, {"0.12", "0.15"}, {"\xb8\xd6"}, {}, {}}})},
+    {"SameTextTwiceListedTwice", "3 1 3 1 99", Settings({{{}, {}, {}, {"1", "1"}, {}}})},
+    {"CaptionTwiceLastWins", "13 A 14 C 13 B 99", Settings({}, {{13, "B"}, {14, "C"}})},
+    {"EveryCaptionKey", "5 a 6 b 7 c 8 d 9 e 10 f 11 g 12 h 13 i 14 j 15 k 31",
+     Settings({}, {{5, "a"},
+                   {6, "b"},
+                   {7, "c"},
+                   {8, "d"},
+                   {9, "e"},
+                   {10, "f"},
+                   {11, "g"},
+                   {12, "h"},
+                   {13, "i"},
+                   {14, "j"},
+                   {15, "k"}})},
+    {"LoneKey20Skipped", "20 0 A1 99", Settings({{{"A1"}, {}, {}, {}, {}}})},
+    {"Keys16And30Skipped", "16 30 4 10 99", Settings({{{}, {}, {}, {}, {"10"}}})},
+    {"LeadingZeroKey", "05 X 99", Settings({}, {{5, "X"}})},
+    {"DigitsThenLetters", "5abc Y 99", Settings({}, {{5, "Y"}})},
+    {"PlusSign", "+7 Z 99", Settings({}, {{7, "Z"}})},
+    {"WordIsKeyZero", "A1 B2 99", Settings({{{"B2"}, {}, {}, {}, {}}})},
+    {"NegativeKeySkipped", "-2 0 A1 99", Settings({{{"A1"}, {}, {}, {}, {}}})},
+    {"SignWithoutDigitsIsKeyZero", "- A1 99", Settings({{{"A1"}, {}, {}, {}, {}}})},
+    {"HugeNegativeKeySkipped", "-99999999999999999999 0 A1 99", Settings({{{"A1"}, {}, {}, {}, {}}})},
+    {"HugePositiveKeyEnds", "0 A1 99999999999999999999 0 B2", Settings({{{"A1"}, {}, {}, {}, {}}})},
+    {"LargestKeyEnds", "0 A1 2147483647 0 B2", Settings({{{"A1"}, {}, {}, {}, {}}})},
+    {"ValueIsNeverAKey", "4 40 4 99 99 4 50", Settings({{{}, {}, {}, {}, {"40", "99"}}})},
+    {"EndKeyBeforeMalformedText", "0 A1 31 0 \xff\xfe 7 " + kLong70 + " 0", Settings({{{"A1"}, {}, {}, {}, {}}})},
+    {"ByteSubEndsText",
+     "0 A1 0 B\x1a"
+     "2 0 C3 99",
+     Settings({{{"A1", "B"}, {}, {}, {}, {}}})},
+    {"ByteSubBetweenTokens", "0 A1 \x1a 0 B2 99", Settings({{{"A1"}, {}, {}, {}, {}}})},
+    {"Utf8ByteOrderMarkMakesKeyZero",
+     "\xef\xbb\xbf"
+     "5 X 0 A1 99",
+     Settings({{{"X", "A1"}, {}, {}, {}, {}}})},
+    {"GbkBytesByteForByte", "2 \xb8\xd6 2 \xc2\xc1 2 \xd3\xb2\xd6\xca\xba\xcf\xbd\xf0 99",
+     Settings({{{}, {}, {"\xb8\xd6", "\xc2\xc1", "\xd3\xb2\xd6\xca\xba\xcf\xbd\xf0"}, {}, {}}})},
+    {"NulAndHighBytesBelongToTokens", "0 a\0b\x80\xff 99"s, Settings({{{"a\0b\x80\xff"s}, {}, {}, {}, {}}})},
+    {"Value59BytesWhole", "0 " + kLong59 + " 99", Settings({{{kLong59}, {}, {}, {}, {}}})},
+    {"Value70BytesCutTo59", "0 " + kLong70 + " 0 B2 99", Settings({{{kLong70.substr(0, 59), "B2"}, {}, {}, {}, {}}})},
+    {"LongCaptionCut", "15 " + kLong70 + " 99", Settings({}, {{15, kLong70.substr(0, 59)}})},
+    {"ListKeyAtEndWithoutValueDropped", "0 A1 0", Settings({{{"A1"}, {}, {}, {}, {}}})},
+    {"CaptionKeyAtEndWithoutValueDropped", "0 A1\n7\n", Settings({{{"A1"}, {}, {}, {}, {}}})},
+    {"NoEndKeyKeepsWhatWasRead", "0 A1 1 0.18", Settings({{{"A1"}, {"0.18"}, {}, {}, {}}})},
+    {"Empty", "", StartupSettings{}},
+    {"OnlyWhiteSpace", " \r\n\t ", StartupSettings{}},
+};
+
+class ParseStartupTextTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseStartupTextTest, GivesListsAndCaptions) {
+    EXPECT_EQ(ParseStartupText(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParseStartupTextTest, testing::ValuesIn(kParseCases),
+                         [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+// The example start-up file of the manual, in GBK with CR LF line ends; the junk after the
+// end key and after 0x1A is never read.
+std::string ExampleFile() {
+    std::string text = "0 A1 0 B2\r\n1 0.12 1 0.15 1 0.18 1 0.20\r\n2 \xb8\xd6 2 \xc2\xc1\r\n";
+    for (int trim = 1; trim <= 9; ++trim) {
+        text += "3 " + std::to_string(trim) + "\r\n";
+    }
+    for (int thickness = 10; thickness <= 200; thickness += 10) {
+        text += "4 " + std::to_string(thickness) + "\r\n";
+    }
+    return text + "6 \xcb\xbf\xbe\xb6\r\n99\r\n0 C3 \x1a 0 D4\r\n";
+}
+
+class ReadStartupFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("kio-config-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string Write(const std::string& bytes) const {
+        const auto path = m_dir / "kio.ini";
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(ReadStartupFileTest, ReadsTheExampleFile) {
+    const auto settings = ReadStartupFile(Write(ExampleFile()));
+    ASSERT_TRUE(settings.has_value());
+
+    StartupSettings expected =
+        Settings({{{"A1", "B2"}, {"0.12", "0.15", "0.18", "0.20"}, {"\xb8\xd6", "\xc2\xc1"}, {}, {}}},
+                 {{6, "\xcb\xbf\xbe\xb6"}});
+    for (int trim = 1; trim <= 9; ++trim) {
+        expected.lists[TrimList].push_back(std::to_string(trim));
+    }
+    for (int thickness = 10; thickness <= 200; thickness += 10) {
+        expected.lists[ThicknessList].push_back(std::to_string(thickness));
+    }
+    EXPECT_EQ(*settings, expected);
+}
+
+TEST_F(ReadStartupFileTest, FileAndTextGiveTheSame) {
+    const std::string text = "0 A1\r\n0 B\x1a"
+                             "2\r\n4 " +
+                             kLong70;
+    EXPECT_EQ(ReadStartupFile(Write(text)), ParseStartupText(text));
+}
+
+TEST_F(ReadStartupFileTest, MissingFileGivesNothing) {
+    EXPECT_EQ(ReadStartupFile((m_dir / "kio.ini").string()), std::nullopt);
+}
+
+TEST_F(ReadStartupFileTest, UnreadableFileGivesNothing) {
+    EXPECT_EQ(ReadStartupFile(m_dir.string()), std::nullopt); // a folder opens but cannot be read
+}
+
+} // namespace
+} // namespace kio

@@ -1,0 +1,266 @@
+#include "TableFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kio {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// File names are resolved against the current folder, so each test runs inside a fresh one.
+class TableFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kio-core-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        m_folder = pattern;
+        m_previousFolder = fs::current_path();
+        fs::current_path(m_folder);
+    }
+
+    void TearDown() override {
+        fs::current_path(m_previousFolder);
+        fs::remove_all(m_folder);
+    }
+
+    static Bytes FileBytes(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static void WriteFile(const std::string& name, const Bytes& bytes) {
+        std::ofstream out(name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    static std::vector<std::string> FolderEntries(const fs::path& folder = ".") {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A table whose values all differ, including bit patterns that a lossy copy would change.
+    static SpeedTable Numbered(double start) {
+        SpeedTable table;
+        for (int t = 0; t < kTrimCount; ++t)
+            for (int o = 0; o < kOpeningCount; ++o)
+                for (int h = 0; h < kThicknessCount; ++h) {
+                    const double base = start + static_cast<double>(SpeedTable::RecordOffset(t, o, h));
+                    table.SetRecord(t, o, h,
+                                    PassSpeeds{base, base + 1, base + 2, base + 3, base + 4, base + 5, -0.0,
+                                               std::bit_cast<double>(std::uint64_t{0x7FF800000000BEEF}), 5e-324});
+                }
+        return table;
+    }
+
+    static Bytes ImageBytes(const SpeedTable& table) {
+        const TableImage image = table.Image();
+        return {image.begin(), image.end()};
+    }
+
+    fs::path m_folder;
+    fs::path m_previousFolder;
+};
+
+TEST_F(TableFileTest, NameJoinsMachineMaterialAndWire) {
+    EXPECT_EQ(DataFileName("A-1", "0.18", "steel"), "A-1steel0.18.dat");
+    EXPECT_EQ(DataFileName("M", "W", "S"), "MSW.dat");
+}
+
+TEST_F(TableFileTest, SavedTableLoadsBackBitForBit) {
+    const SpeedTable saved = Numbered(1);
+    ASSERT_EQ(SaveTable("t.dat", saved).result, SaveResult::Saved);
+    EXPECT_EQ(FileBytes("t.dat"), ImageBytes(saved));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"t.dat"});
+
+    SpeedTable loaded = Numbered(100000);
+    const LoadOutcome outcome = LoadTable("t.dat", loaded);
+    EXPECT_EQ(outcome.result, LoadResult::Loaded);
+    EXPECT_EQ(outcome.bytesRead, kImageSize);
+    EXPECT_EQ(ImageBytes(loaded), ImageBytes(saved));
+}
+
+TEST_F(TableFileTest, FileSizeDecidesWhatIsReplaced) {
+    struct Case {
+        std::size_t size;
+        LoadResult result;
+    };
+    const Case cases[] = {{0, LoadResult::Short},           {80, LoadResult::Short},
+                          {85, LoadResult::Short},          {kImageSize - 1, LoadResult::Short},
+                          {kImageSize, LoadResult::Loaded}, {kImageSize + 1, LoadResult::Loaded}};
+    const Bytes file = [] {
+        Bytes bytes = ImageBytes(Numbered(50000));
+        bytes.push_back(0xFF);
+        return bytes;
+    }();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        WriteFile("t.dat", Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(c.size)));
+        SpeedTable table = Numbered(1);
+        const Bytes before = ImageBytes(table);
+        const LoadOutcome outcome = LoadTable("t.dat", table);
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.bytesRead, std::min(c.size, kImageSize));
+        // Whole values come from the file; a value cut short keeps all of its old bytes.
+        const std::size_t replaced = std::min(c.size, kImageSize) / 8 * 8;
+        Bytes expected(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(replaced));
+        expected.insert(expected.end(), before.begin() + static_cast<std::ptrdiff_t>(replaced), before.end());
+        EXPECT_EQ(ImageBytes(table), expected);
+    }
+}
+
+TEST_F(TableFileTest, MissingFileIsCreatedEmptyOnlyWhenAsked) {
+    const mode_t previousMask = ::umask(022);
+    SpeedTable table = Numbered(1);
+    const SpeedTable before = table;
+
+    EXPECT_EQ(LoadTable("new.dat", table, MissingFile::Leave).result, LoadResult::Missing);
+    EXPECT_FALSE(fs::exists("new.dat"));
+
+    EXPECT_EQ(LoadTable("new.dat", table).result, LoadResult::CreatedEmpty);
+    struct stat created {};
+    ASSERT_EQ(::stat("new.dat", &created), 0);
+    EXPECT_EQ(created.st_size, 0);
+    EXPECT_EQ(created.st_mode & 0777, 0644u);
+    EXPECT_EQ(ImageBytes(table), ImageBytes(before));
+
+    EXPECT_EQ(LoadTable("new.dat", table).result, LoadResult::Short);
+    ::umask(previousMask);
+}
+
+TEST_F(TableFileTest, NamesThatLeaveTheFolderTouchNothing) {
+    fs::create_directory("a");
+    for (const std::string& name :
+         {std::string(), std::string("a/b.dat"), std::string("b\0.dat", 6), (m_folder / "c.dat").string()}) {
+        SCOPED_TRACE(name);
+        SpeedTable table = Numbered(1);
+        EXPECT_EQ(LoadTable(name, table).result, LoadResult::InvalidName);
+        EXPECT_EQ(SaveTable(name, table).result, SaveResult::InvalidName);
+        EXPECT_EQ(ImageBytes(table), ImageBytes(Numbered(1)));
+    }
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"a"});
+    EXPECT_TRUE(FolderEntries("a").empty());
+}
+
+TEST_F(TableFileTest, NamesAreTakenByteForByte) {
+    // GBK text whose trail byte is 0x5C, the byte of a backslash.
+    const std::string name = "A1\xB8\xD6\x95\x5C"
+                             "0.18.dat";
+    ASSERT_TRUE(IsValidDataFileName(name));
+    ASSERT_EQ(SaveTable(name, Numbered(1)).result, SaveResult::Saved);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
+    SpeedTable table;
+    EXPECT_EQ(LoadTable(name, table).result, LoadResult::Loaded);
+    EXPECT_EQ(ImageBytes(table), ImageBytes(Numbered(1)));
+}
+
+TEST_F(TableFileTest, SaveReplacesTheOldFileAndKeepsItsPermissions) {
+    WriteFile("t.dat", Bytes(10, 0xAB));
+    ASSERT_EQ(::chmod("t.dat", 0640), 0);
+    ASSERT_EQ(SaveTable("t.dat", Numbered(1)).result, SaveResult::Saved);
+    EXPECT_EQ(FileBytes("t.dat"), ImageBytes(Numbered(1)));
+    EXPECT_EQ(fs::status("t.dat").permissions(), fs::perms(0640));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"t.dat"});
+}
+
+// Lowers the largest file this process may write; the signal that would end it is ignored,
+// so a write beyond the limit fails with EFBIG. Works for root too, unlike permissions.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+TEST_F(TableFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
+    const Bytes old(100, 0x5A);
+    WriteFile("t.dat", old);
+    SaveOutcome outcome;
+    {
+        const FileSizeLimit limit(1000);
+        outcome = SaveTable("t.dat", Numbered(1));
+    }
+    EXPECT_EQ(outcome.result, SaveResult::WriteFailed);
+    EXPECT_EQ(outcome.error, EFBIG);
+    EXPECT_EQ(FileBytes("t.dat"), old);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"t.dat"});
+}
+
+TEST_F(TableFileTest, FolderInTheWayOfTheName) {
+    fs::create_directory("t.dat");
+    SpeedTable table = Numbered(1);
+    const LoadOutcome loaded = LoadTable("t.dat", table);
+    EXPECT_EQ(loaded.result, LoadResult::OpenFailed);
+    EXPECT_EQ(loaded.error, EISDIR);
+    EXPECT_EQ(ImageBytes(table), ImageBytes(Numbered(1)));
+
+    const SaveOutcome saved = SaveTable("t.dat", table);
+    EXPECT_EQ(saved.result, SaveResult::RenameFailed);
+    EXPECT_EQ(saved.error, EISDIR);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"t.dat"});
+}
+
+TEST_F(TableFileTest, CurrentFolderRemovedFailsToOpen) {
+    fs::create_directory("gone");
+    fs::current_path("gone");
+    fs::remove(m_folder / "gone");
+
+    SpeedTable table;
+    const LoadOutcome loaded = LoadTable("t.dat", table);
+    EXPECT_EQ(loaded.result, LoadResult::OpenFailed);
+    EXPECT_EQ(loaded.error, ENOENT);
+    const SaveOutcome saved = SaveTable("t.dat", table);
+    EXPECT_EQ(saved.result, SaveResult::OpenFailed);
+    EXPECT_EQ(saved.error, ENOENT);
+}
+
+TEST_F(TableFileTest, WriteProtectedFileIsNotReplaced) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    const Bytes old(100, 0x5A);
+    WriteFile("t.dat", old);
+    ASSERT_EQ(::chmod("t.dat", 0444), 0);
+    const SaveOutcome outcome = SaveTable("t.dat", Numbered(1));
+    EXPECT_EQ(outcome.result, SaveResult::OpenFailed);
+    EXPECT_EQ(outcome.error, EACCES);
+    EXPECT_EQ(FileBytes("t.dat"), old);
+}
+
+TEST(TableFileDescribe, SaysWhatHappenedAndWhy) {
+    EXPECT_EQ(Describe(LoadOutcome{LoadResult::Short, 80, 0}), "short file: only 80 of 38880 bytes");
+    EXPECT_EQ(Describe(LoadOutcome{LoadResult::OpenFailed, 0, EACCES}), "cannot read: Permission denied");
+    EXPECT_EQ(Describe(SaveOutcome{SaveResult::WriteFailed, EFBIG}), "cannot write: File too large");
+    EXPECT_EQ(Describe(SaveOutcome{SaveResult::Saved, 0}), "saved");
+}
+
+} // namespace
+} // namespace kio

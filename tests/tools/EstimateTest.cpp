@@ -1,0 +1,274 @@
+#include "Estimate.h"
+#include "SpeedTable.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace kio {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Machines M, K and a/b (which makes no file name), wires 0.1 0.2 0.3, materials S and T,
+// ten trim entries and 21 thickness entries (one more than the table has rows each).
+std::string FixtureIni() {
+    std::string text = "0 M 0 K 0 a/b\n1 0.1 1 0.2 1 0.3\n2 S 2 T\n";
+    for (int trim = 0; trim < 10; ++trim) {
+        text += "3 t" + std::to_string(trim) + "\n";
+    }
+    for (int row = 0; row < 21; ++row) {
+        text += "4 h" + std::to_string(row) + "\n";
+    }
+    return text + "99\n";
+}
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class EstimateTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("kio-estimate-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        WriteFile("kio.ini", FixtureIni());
+
+        SpeedTable standard; // the default selection's file
+        standard.SetRecord(2, 1, 5, {10, 20});
+        standard.SetRecord(2, 1, 0, {2.25, 0.75, -1.25, 0.15});
+        WriteTable("MS0.3.dat", standard);
+        SpeedTable other;
+        other.SetRecord(3, 0, 7, {40, 8});
+        WriteTable("KS0.1.dat", other);
+        WriteFile("MS0.1.dat", std::string(80, '\0'));
+        fs::create_directory(m_dir / "MT0.3.dat");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    void WriteFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(m_dir / name, std::ios::binary) << bytes;
+    }
+    void WriteTable(const std::string& name, const SpeedTable& table) const {
+        const auto image = table.Image();
+        WriteFile(name, std::string(image.begin(), image.end()));
+    }
+
+    std::map<std::string, std::uintmax_t> Listing() const {
+        std::map<std::string, std::uintmax_t> listing;
+        for (const auto& entry : fs::recursive_directory_iterator(m_dir)) {
+            listing[entry.path().string()] = entry.is_regular_file() ? entry.file_size() : 0;
+        }
+        return listing;
+    }
+
+    // Runs the tool on the fixture folder (unless told otherwise) and checks that it left the
+    // folder as it was.
+    Result Run(std::vector<std::string> args, bool inFixture = true) const {
+        if (inFixture) {
+            args.insert(args.begin(), {"--dir", m_dir.string()});
+        }
+        const auto before = Listing();
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunEstimateTool(args, out, err);
+        EXPECT_EQ(Listing(), before) << "the tool changed its folder";
+        return {status, out.str(), err.str()};
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(EstimateTest, TextOutputOfTheDefaultSelection) {
+    const auto result = Run({"--length", "100", "--corners", "4", "--holes", "1"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.out, "table: MS0.3.dat\n"
+                          "speeds: 10 20 0 0 0 0 0 0 0\n"
+                          "times: 14 5 0 0 0 0 0 0 0\n"
+                          "total: 19\n"
+                          "unit: min\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(EstimateTest, HoursChangeOnlyTheTotal) {
+    const auto result = Run({"--length=1d2", "--corners=4", "--holes= 1 ", "--hours"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.out, "table: MS0.3.dat\n"
+                          "speeds: 10 20 0 0 0 0 0 0 0\n"
+                          "times: 14 5 0 0 0 0 0 0 0\n"
+                          "total: 0.316666666666667\n"
+                          "unit: h\n");
+}
+
+TEST_F(EstimateTest, InputsDefaultToZero) {
+    EXPECT_EQ(Run({}).out, "table: MS0.3.dat\n"
+                           "speeds: 10 20 0 0 0 0 0 0 0\n"
+                           "times: 0 0 0 0 0 0 0 0 0\n"
+                           "total: 0\n"
+                           "unit: min\n");
+}
+
+TEST_F(EstimateTest, SelectionByTextAndByIndexAgree) {
+    const std::string expected = "table: KS0.1.dat\n"
+                                 "speeds: 40 8 0 0 0 0 0 0 0\n"
+                                 "times: 2.5 12.5 0 0 0 0 0 0 0\n"
+                                 "total: 15\n"
+                                 "unit: min\n";
+    const std::vector<std::vector<std::string>> forms = {
+        {"--machine", "K", "--wire", "0.1", "--trim", "t3", "--thickness", "h7", "--opening", "close"},
+        {"--machine=#1", "--wire=#0", "--trim=#3", "--thickness=#07", "--opening=0"},
+        {"--machine", "M", "--machine", "K", "--wire=0.1", "--trim", "t3", "--thickness=h7", "--opening", "open-all",
+         "--opening", "close"},
+    };
+    for (auto args : forms) {
+        args.insert(args.end(), {"--length", "100"});
+        const auto result = Run(args);
+        EXPECT_EQ(result.status, kExitOk) << result.err;
+        EXPECT_EQ(result.out, expected) << testing::PrintToString(args);
+    }
+}
+
+TEST_F(EstimateTest, ReadsTheCurrentFolderWithoutDir) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(m_dir);
+    const auto result = Run({"--length", "100"}, false);
+    fs::current_path(previous);
+    EXPECT_EQ(result.status, kExitOk) << result.err;
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "table: MS0.3.dat");
+}
+
+TEST_F(EstimateTest, JsonCarriesTheSameContent) {
+    const auto result = Run({"--json", "--length", "100", "--corners", "4", "--holes", "1", "--hours"});
+    EXPECT_EQ(result.status, kExitOk);
+    const std::string& json = result.out;
+    ASSERT_FALSE(json.empty());
+    EXPECT_EQ(json.front(), '{');
+    EXPECT_EQ(json.substr(json.size() - 2), "}\n");
+    for (const char* piece : {
+             R"("table":"MS0.3.dat")",
+             R"("machine":{"text":"M","index":0})",
+             R"("wire":{"text":"0.3","index":2})",
+             R"("material":{"text":"S","index":0})",
+             R"("trim":{"text":"t2","index":2})",
+             R"("thickness":{"text":"h5","index":5})",
+             R"("opening":{"text":"open-U","index":1})",
+             R"("speeds":[10,20,0,0,0,0,0,0,0])",
+             R"("times":[14,5,0,0,0,0,0,0,0])",
+             R"("total":0.31666666666666665)",
+             R"("unit":"h")",
+         }) {
+        EXPECT_NE(json.find(piece), std::string::npos) << piece << " missing in " << json;
+    }
+}
+
+TEST_F(EstimateTest, SliceShowsTheListRows) {
+    const auto result = Run({"--slice", "--trim", "#2", "--opening", "open-U"});
+    EXPECT_EQ(result.status, kExitOk) << result.err;
+    std::istringstream lines(result.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) {
+        rows.push_back(line);
+    }
+    ASSERT_EQ(rows.size(), 20u); // the 21st thickness entry has no row
+    EXPECT_EQ(rows[0], "h0\t2.3\t0.8\t-1.3\t0.1\t0.0\t0.0\t0.0\t0.0\t0.0");
+    EXPECT_EQ(rows[5], "h5\t10.0\t20.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0");
+    EXPECT_EQ(rows[19], "h19\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0");
+}
+
+TEST_F(EstimateTest, SliceNeedsNoThicknessEntries) {
+    WriteFile("kio.ini", "0 M 1 0.1 1 0.2 1 0.3 2 S 3 a 3 b 3 c 4 h0 99");
+    const auto result = Run({"--slice"});
+    EXPECT_EQ(result.status, kExitOk) << result.err;
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "h0\t2.3\t0.8\t-1.3\t0.1\t0.0\t0.0\t0.0\t0.0\t0.0");
+    EXPECT_NE(result.out.find("\n\t10.0\t20.0\t0.0"), std::string::npos); // row 5, without a label
+}
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* message; // a part of the message on standard error
+};
+
+const ErrorCase kErrorCases[] = {
+    {"UnknownOption", {"--speed", "3"}, kExitUsage, "unknown option '--speed'"},
+    {"StrayArgument", {"100"}, kExitUsage, "unexpected argument '100'"},
+    {"ShortOption", {"-l", "100"}, kExitUsage, "unexpected argument '-l'"},
+    {"MissingValue", {"--length"}, kExitUsage, "option --length needs a value"},
+    {"FlagWithValue", {"--json=yes"}, kExitUsage, "option --json takes no value"},
+    {"JsonAndSlice", {"--json", "--slice"}, kExitUsage, "cannot be used together"},
+    {"NotANumber", {"--length", "12mm"}, kExitUsage, "option --length: '12mm' is not a number"},
+    {"CommaIsNotADecimalPoint", {"--corners=1,5"}, kExitUsage, "option --corners: '1,5' is not a number"},
+    {"EmptyNumber", {"--holes="}, kExitUsage, "option --holes: '' is not a number"},
+    {"UnknownOpening", {"--opening", "open"}, kExitUsage, "option --opening: 'open' is none of"},
+    {"OpeningOutOfRange", {"--opening", "3"}, kExitUsage, "option --opening: '3' is none of"},
+    {"EmptyDir", {"--dir="}, kExitUsage, "option --dir needs a folder"},
+    {"UnknownText", {"--machine", "Z"}, kExitUsage, "--machine: kio.ini has no machine entry 'Z'"},
+    {"TextIsExact", {"--wire", "0.10"}, kExitUsage, "--wire: kio.ini has no wire diameter entry '0.10'"},
+    {"IndexBeyondList", {"--machine", "#3"}, kExitUsage, "--machine: kio.ini lists 3 machine entries, there is no #3"},
+    {"HugeIndex", {"--thickness", "#99999999999999999999999"}, kExitUsage, "there is no #99999999999999999999999"},
+    {"MissingTable", {"--wire", "0.2"}, kExitData, "MS0.2.dat': no such file"},
+    {"ShortTable", {"--wire", "#0"}, kExitData, "MS0.1.dat': short file: only 80 of 38880 bytes"},
+    {"UnreadableTable", {"--material", "T"}, kExitData, "MT0.3.dat': cannot read"},
+    {"InvalidName", {"--machine", "a/b"}, kExitData, "'a/bS0.3.dat', which is not a plain file name"},
+    {"TrimBeyondTable", {"--trim", "t9"}, kExitData, "trim cuts entry #9 't9' addresses no record"},
+    {"ThicknessBeyondTable", {"--thickness", "#20"}, kExitData, "thickness entry #20 'h20' addresses no record"},
+    {"ThicknessBeyondTableInSlice", {"--slice", "--thickness", "#20"}, kExitData, "addresses no record"},
+};
+
+class EstimateErrorTest : public EstimateTest, public testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(EstimateErrorTest, ReportsAndExits) {
+    const auto result = Run(GetParam().args);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("kio-estimate: ")) << result.err;
+    EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EstimateErrorTest, testing::ValuesIn(kErrorCases),
+                         [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EstimateTest, MissingStartupFileIsADataError) {
+    fs::remove(m_dir / "kio.ini");
+    const auto result = Run({});
+    EXPECT_EQ(result.status, kExitData);
+    EXPECT_NE(result.err.find("cannot read the start-up file"), std::string::npos) << result.err;
+}
+
+TEST_F(EstimateTest, ListTooShortForADefaultIsADataError) {
+    WriteFile("kio.ini", "0 M 1 0.1 2 S 3 a 3 b 3 c 99");
+    const auto result = Run({"--wire", "0.1"});
+    EXPECT_EQ(result.status, kExitData);
+    EXPECT_NE(result.err.find("kio.ini lists 0 thickness entries, too few for the default selection #5"),
+              std::string::npos)
+        << result.err;
+}
+
+TEST_F(EstimateTest, EverySelectionProblemIsReported) {
+    const auto result = Run({"--machine", "Z", "--trim", "t9"});
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_NE(result.err.find("no machine entry 'Z'"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("trim cuts entry #9 't9' addresses no record"), std::string::npos) << result.err;
+}
+
+TEST_F(EstimateTest, HelpDescribesEveryOption) {
+    const auto result = Run({"--length", "x", "--help"}, false);
+    EXPECT_EQ(result.status, kExitUsage); // the bad value comes first
+    const auto help = Run({"--help"}, false);
+    EXPECT_EQ(help.status, kExitOk);
+    for (const char* option : {"--machine", "--wire", "--material", "--trim", "--thickness", "--opening", "--length",
+                               "--corners", "--holes", "--hours", "--json", "--slice", "--dir", "--help"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+}
+
+} // namespace
+} // namespace kio

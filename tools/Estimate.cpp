@@ -1,0 +1,253 @@
+#include "Estimate.h"
+#include "JsonText.h"
+#include "MachiningTime.h"
+#include "NumberText.h"
+#include "TableFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+
+namespace kio {
+namespace {
+
+constexpr double kCornerTime = 0.5;
+constexpr double kHoleTime = 2.0;
+
+struct ListInfo {
+    const char* json;   // key in the JSON selection
+    const char* option; // command-line option
+    const char* words;  // name in messages
+    int defaultIndex;
+};
+
+// The window's default selections.
+constexpr std::array<ListInfo, kListKeyCount> kLists = {{
+    {"machine", "--machine", "machine", 0},
+    {"wire", "--wire", "wire diameter", 2},
+    {"material", "--material", "material", 0},
+    {"trim", "--trim", "trim cuts", 2},
+    {"thickness", "--thickness", "thickness", 5},
+}};
+
+constexpr std::array<const char*, kOpeningCount> kOpeningNames = {"close", "open-U", "open-all"};
+
+struct Choice {
+    int index = -1;
+    std::string text;
+};
+
+struct Problem {
+    int status;
+    std::string message;
+};
+
+using Choices = std::array<std::optional<Choice>, kListKeyCount>;
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// "#N" with decimal digits only; a number too large for the list gives an index past its end.
+std::optional<std::size_t> EntryIndex(std::string_view argument) {
+    if (argument.size() < 2 || argument.front() != '#') {
+        return std::nullopt;
+    }
+    std::size_t index = 0;
+    const auto* first = argument.data() + 1;
+    const auto* last = argument.data() + argument.size();
+    const auto [end, error] = std::from_chars(first, last, index);
+    if (end != last) {
+        return std::nullopt;
+    }
+    return error == std::errc::result_out_of_range ? SIZE_MAX : index;
+}
+
+std::variant<Choice, Problem> Resolve(const std::vector<std::string>& entries, const ListInfo& info,
+                                      const std::optional<std::string>& argument) {
+    const std::string count = std::to_string(entries.size());
+    if (!argument) {
+        if (static_cast<std::size_t>(info.defaultIndex) >= entries.size()) {
+            return Problem{kExitData, "kio.ini lists " + count + " " + info.words +
+                                          " entries, too few for the default selection #" +
+                                          std::to_string(info.defaultIndex) + "; choose one with " + info.option};
+        }
+        return Choice{info.defaultIndex, entries[info.defaultIndex]};
+    }
+    if (const auto index = EntryIndex(*argument)) {
+        if (*index >= entries.size()) {
+            return Problem{kExitUsage, std::string(info.option) + ": kio.ini lists " + count + " " + info.words +
+                                           " entries, there is no " + *argument};
+        }
+        return Choice{static_cast<int>(*index), entries[*index]};
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] == *argument) {
+            return Choice{static_cast<int>(i), entries[i]};
+        }
+    }
+    return Problem{kExitUsage,
+                   std::string(info.option) + ": kio.ini has no " + info.words + " entry " + Quoted(*argument)};
+}
+
+// Every selection the run needs, or every problem with them.
+std::variant<Choices, std::vector<Problem>> ResolveAll(const StartupSettings& settings,
+                                                       const EstimateOptions& options) {
+    Choices choices;
+    std::vector<Problem> problems;
+    for (int list = 0; list < kListKeyCount; ++list) {
+        const bool needed =
+            list != ThicknessList || options.output != EstimateOutput::Slice || options.selections[list].has_value();
+        if (!needed) {
+            continue;
+        }
+        auto resolved = Resolve(settings.lists[list], kLists[list], options.selections[list]);
+        if (auto* problem = std::get_if<Problem>(&resolved)) {
+            problems.push_back(std::move(*problem));
+        } else {
+            choices[list] = std::get<Choice>(std::move(resolved));
+        }
+    }
+    const auto beyond = [&](int list, int rows) {
+        const auto& choice = choices[list];
+        if (choice && choice->index >= rows) {
+            problems.push_back({kExitData, std::string(kLists[list].words) + " entry #" +
+                                               std::to_string(choice->index) + " " + Quoted(choice->text) +
+                                               " addresses no record: a speed table has records for entries #0 to #" +
+                                               std::to_string(rows - 1)});
+        }
+    };
+    beyond(TrimList, kTrimCount);
+    beyond(ThicknessList, kThicknessCount);
+    if (!problems.empty()) {
+        return problems;
+    }
+    return choices;
+}
+
+std::string InFolder(const std::string& dir, const std::string& name) {
+    return dir.empty() ? name : dir + "/" + name;
+}
+
+void WriteText(std::ostream& out, const std::string& table, const PassSpeeds& speeds, const MachiningTimes& times,
+               bool hours) {
+    out << "table: " << table << "\nspeeds:";
+    for (const double speed : speeds) {
+        out << ' ' << FormatScreenNumber(speed);
+    }
+    out << "\ntimes:";
+    for (const double time : times.times) {
+        out << ' ' << FormatScreenNumber(time);
+    }
+    out << "\ntotal: " << FormatScreenNumber(times.total) << "\nunit: " << (hours ? "h" : "min") << '\n';
+}
+
+std::string JsonChoice(int index, std::string_view text) {
+    return "{\"text\":" + JsonString(text) + ",\"index\":" + std::to_string(index) + "}";
+}
+
+std::string JsonArray(const std::array<double, kPassCount>& values) {
+    std::string text = "[";
+    for (const double value : values) {
+        text += (text.size() > 1 ? "," : "") + JsonNumber(value);
+    }
+    return text + "]";
+}
+
+void WriteJson(std::ostream& out, const std::string& table, const Choices& choices, int opening,
+               const PassSpeeds& speeds, const MachiningTimes& times, bool hours) {
+    out << "{\"table\":" << JsonString(table) << ",\"selection\":{";
+    for (int list = 0; list < kListKeyCount; ++list) {
+        out << '"' << kLists[list].json << "\":" << JsonChoice(choices[list]->index, choices[list]->text) << ',';
+    }
+    out << "\"opening\":" << JsonChoice(opening, kOpeningNames[opening]) << "},\"speeds\":" << JsonArray(speeds)
+        << ",\"times\":" << JsonArray(times.times) << ",\"total\":" << JsonNumber(times.total) << ",\"unit\":\""
+        << (hours ? "h" : "min") << "\"}\n";
+}
+
+void WriteSlice(std::ostream& out, const SpeedTable& table, const std::vector<std::string>& thicknesses, int trim,
+                int opening) {
+    for (int row = 0; row < kThicknessCount; ++row) {
+        // The window's list has 20 rows whatever the thickness list holds; a row without an
+        // entry has an empty first cell.
+        out << (static_cast<std::size_t>(row) < thicknesses.size() ? thicknesses[row] : std::string());
+        const auto cells = table.SliceRowTexts(trim, opening, row);
+        for (const auto& cell : *cells) {
+            out << '\t' << cell;
+        }
+        out << '\n';
+    }
+}
+
+} // namespace
+
+int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream& err) {
+    const auto fail = [&](const Problem& problem) {
+        err << "kio-estimate: " << problem.message << '\n';
+        return problem.status;
+    };
+    if (options.output == EstimateOutput::Help) {
+        out << EstimateHelp();
+        return kExitOk;
+    }
+
+    const std::string startupPath = InFolder(options.dir, "kio.ini");
+    const auto settings = ReadStartupFile(startupPath);
+    if (!settings) {
+        return fail({kExitData, "cannot read the start-up file " + Quoted(startupPath)});
+    }
+    const auto resolved = ResolveAll(*settings, options);
+    if (const auto* problems = std::get_if<std::vector<Problem>>(&resolved)) {
+        int status = kExitData;
+        for (const auto& problem : *problems) {
+            status = std::min(status, fail(problem));
+        }
+        return status;
+    }
+    const auto& choices = std::get<Choices>(resolved);
+
+    const std::string name =
+        DataFileName(choices[MachineList]->text, choices[WireList]->text, choices[MaterialList]->text);
+    if (!IsValidDataFileName(name)) {
+        return fail({kExitData, "the machine, material and wire diameter entries make " + Quoted(name) +
+                                    ", which is not a plain file name"});
+    }
+    SpeedTable table;
+    const LoadOutcome loaded = LoadTable(name, table, MissingFile::Leave, options.dir);
+    if (loaded.result != LoadResult::Loaded) {
+        return fail({kExitData, "speed table file " + Quoted(InFolder(options.dir, name)) + ": " + Describe(loaded)});
+    }
+
+    const int trim = choices[TrimList]->index;
+    if (options.output == EstimateOutput::Slice) {
+        WriteSlice(out, table, settings->lists[ThicknessList], trim, options.opening);
+        return kExitOk;
+    }
+    MachiningInput input;
+    input.length = options.length;
+    input.corners = options.corners;
+    input.holes = options.holes;
+    input.speeds = *table.Record(trim, options.opening, choices[ThicknessList]->index);
+    input.hoursFlag = options.hours ? 1 : 0;
+    const MachiningTimes times = ComputeMachiningTimes(input, kCornerTime, kHoleTime);
+    if (options.output == EstimateOutput::Json) {
+        WriteJson(out, name, choices, options.opening, input.speeds, times, options.hours);
+    } else {
+        WriteText(out, name, input.speeds, times, options.hours);
+    }
+    return kExitOk;
+}
+
+int RunEstimateTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    const auto parsed = ParseEstimateArgs(args);
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        err << "kio-estimate: " << usage->message << "\nTry 'kio-estimate --help' for more information.\n";
+        return kExitUsage;
+    }
+    return RunEstimate(std::get<EstimateOptions>(parsed), out, err);
+}
+
+} // namespace kio
