@@ -11,3 +11,12 @@ if(KIO_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(kio_common INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
+if(KIO_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "KIO_FUZZ needs clang (libFuzzer); configure with the fuzz preset")
+    endif()
+    # libFuzzer's coverage in every library the harnesses reach, under the same sanitizers.
+    target_compile_options(kio_common INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(kio_common INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()

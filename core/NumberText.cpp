@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 
 namespace kio {
 
@@ -176,6 +177,14 @@ std::optional<ScannedNumber> ScanNumber(std::string_view text, std::size_t pos) 
     return number;
 }
 
+// The largest values are written 1.79769313486232e+308, just beyond the range. That text and
+// anything up to it read as the largest value, so every finite value that is written reads back.
+bool IsUpToLargestText(const char* begin, const char* end) {
+    long double wide = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, wide, std::chars_format::general);
+    return ec == std::errc{} && ptr == end && std::fabs(wide) <= 1.79769313486232e308L;
+}
+
 } // namespace
 
 std::string FormatListCell(double value) {
@@ -247,9 +256,13 @@ std::optional<double> ReadScreenNumber(std::string_view text) {
     if (ec == std::errc::result_out_of_range) {
         // The digits before the exponent (31 characters at most) lie well inside the range, so
         // only the exponent's sign tells whether the value is too large or too small to hold.
-        if (!number->negativeExponent)
+        if (number->negativeExponent) {
+            value = 0.0; // too small: zero, which the rule below may refuse
+        } else if (IsUpToLargestText(begin, end)) {
+            value = std::copysign(std::numeric_limits<double>::max(), number->text.front() == '-' ? -1.0 : 1.0);
+        } else {
             return std::nullopt;
-        value = 0.0; // too small: zero, which the rule below may refuse
+        }
     } else if (ec != std::errc{} || ptr != end) {
         return std::nullopt;
     }

@@ -21,8 +21,9 @@ std::string FormatScreenNumber(double value);
 // leading blanks and tabs (then any white space, as strtod skips it), an optional sign,
 // digits with at most one '.', an optional exponent (e, E, d or D, optional sign, digits),
 // trailing blanks and tabs, nothing else. A zero value fails unless the first character after
-// the leading blanks is '0'. A magnitude beyond the binary64 range fails; one too small to
-// hold reads as zero.
+// the leading blanks is '0'. A magnitude beyond the binary64 range fails, except up to the
+// largest value's own text 1.79769313486232e+308, which reads as the largest value; a magnitude
+// too small to hold reads as zero.
 std::optional<double> ReadScreenNumber(std::string_view text);
 
 inline constexpr std::size_t kScreenNumberMaxChars = 31;

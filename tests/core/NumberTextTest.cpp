@@ -259,6 +259,14 @@ TEST(NumberText, WrittenNumbersReadBackThroughFifteenDigits) {
     EXPECT_EQ(ReadScreenNumber(FormatScreenNumber(100.0 / 3)), 33.3333333333333);
     EXPECT_EQ(ReadScreenNumber(FormatScreenNumber(19.0 / 60)), 0.316666666666667);
 
+    // The largest values are written just beyond the range and still read back, as the largest.
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    for (const double value : {kLargest, -kLargest, std::nextafter(kLargest, 0.0)}) {
+        const std::string text = FormatScreenNumber(value);
+        EXPECT_EQ(ReadScreenNumber(text), std::copysign(kLargest, value)) << text;
+    }
+    EXPECT_FALSE(ReadScreenNumber("1.79769313486233e+308"));
+
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> fraction(1.0, 10.0);
     std::uniform_int_distribution<int> power(-300, 300);

@@ -202,17 +202,21 @@ private:
 };
 
 TEST_F(TableFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
-    const Bytes old(100, 0x5A);
+    const Bytes old = ImageBytes(Numbered(50000));
     WriteFile("t.dat", old);
-    SaveOutcome outcome;
-    {
-        const FileSizeLimit limit(1000);
-        outcome = SaveTable("t.dat", Numbered(1));
+    // The write fails at once, midway, and on the very last byte.
+    for (const rlim_t bytes : {rlim_t{0}, rlim_t{10000}, rlim_t{kImageSize - 1}}) {
+        SCOPED_TRACE(bytes);
+        SaveOutcome outcome;
+        {
+            const FileSizeLimit limit(bytes);
+            outcome = SaveTable("t.dat", Numbered(1));
+        }
+        EXPECT_EQ(outcome.result, SaveResult::WriteFailed);
+        EXPECT_EQ(outcome.error, EFBIG);
+        EXPECT_EQ(FileBytes("t.dat"), old);
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"t.dat"});
     }
-    EXPECT_EQ(outcome.result, SaveResult::WriteFailed);
-    EXPECT_EQ(outcome.error, EFBIG);
-    EXPECT_EQ(FileBytes("t.dat"), old);
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"t.dat"});
 }
 
 TEST_F(TableFileTest, FolderInTheWayOfTheName) {

@@ -1,0 +1,200 @@
+// The command-line estimator on any arguments (the input split at line breaks), run on a small
+// folder of its own: it either exits 0 with a complete result and no message, or exits 2 or 3
+// with messages and no output.
+
+#include "Estimate.h"
+#include "FuzzCheck.h"
+#include "JsonCheck.h"
+#include "NumberText.h"
+#include "SpeedTable.h"
+#include "TemporaryFolder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Ten trim entries and 21 thickness entries, one past the table's; a machine entry that makes a
+// name with a folder in it; a GBK material entry (钢) that JSON must escape.
+constexpr std::string_view kStartupFile = "0 M1 0 M2 0 x/y\n"
+                                          "1 0.1 1 0.2 1 0.3\n"
+                                          "2 S 2 A 2 \xB8\xD6\n"
+                                          "3 1 3 2 3 3 3 4 3 5 3 6 3 7 3 8 3 9 3 10\n"
+                                          "4 1 4 2 4 3 4 4 4 5 4 6 4 7 4 8 4 9 4 10 4 11 4 12 4 13 4 14 4 15 4 16 4 17 "
+                                          "4 18 4 19 4 20 4 21\n"
+                                          "99\n";
+
+// Speeds of every kind the output has to carry: ordinary, zero of both signs, negative,
+// subnormal, huge, infinite and nan.
+kio::TableImage FixtureImage() {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    const double kinds[] = {12.5, 0.0, -0.0, -3.25, 1e-310, 1e308, kInfinity, kNan, 0.07};
+    kio::TableImage image;
+    for (std::size_t i = 0; i < kio::kValueCount; ++i) {
+        const auto bits = std::bit_cast<std::uint64_t>(kinds[(i + i / 17) % std::size(kinds)]);
+        for (std::size_t b = 0; b < 8; ++b)
+            image[i * 8 + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+    }
+    return image;
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush())
+        std::abort();
+}
+
+// Whole tables for the default selection (M1 S 0.3) and for M2 with 钢 and 0.2, a short one for
+// M2 S 0.1; every other combination has no file.
+void FillFolder(const fs::path& path) {
+    WriteFile(path / "kio.ini", kStartupFile);
+    const kio::TableImage image = FixtureImage();
+    const std::string_view whole(reinterpret_cast<const char*>(image.data()), image.size());
+    WriteFile(path / "M1S0.3.dat", whole);
+    WriteFile(path / "M2\xB8\xD6"
+                     "0.2.dat",
+              whole);
+    WriteFile(path / "M2S0.1.dat", whole.substr(0, 100));
+}
+
+const std::string& Folder() {
+    static const kio::fuzz::TemporaryFolder folder("kio-fuzz-estimate");
+    return folder.Path();
+}
+
+std::vector<std::string> Lines(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        lines.emplace_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    while (true) {
+        const auto end = text.find(separator);
+        parts.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos)
+            return parts;
+        text.remove_prefix(end + 1);
+    }
+}
+
+// A number as the screen writes it: one that reads back, or a non-finite value's text.
+bool IsScreenNumber(const std::string& text) {
+    return text == "inf" || text == "-inf" || text == "nan" || kio::ReadScreenNumber(text).has_value();
+}
+
+// "NAME: N1 ... Nk", each a screen number.
+bool IsNumberLine(const std::string& line, std::string_view name, std::size_t count) {
+    const std::string prefix = std::string(name) + ": ";
+    if (!line.starts_with(prefix))
+        return false;
+    const auto numbers = Split(std::string_view(line).substr(prefix.size()), ' ');
+    return numbers.size() == count && std::all_of(numbers.begin(), numbers.end(), IsScreenNumber);
+}
+
+bool IsCompleteText(const std::string& out, bool hours) {
+    const auto lines = Lines(out);
+    return out.ends_with('\n') && lines.size() == 5 && lines[0].starts_with("table: ") && lines[0].ends_with(".dat") &&
+           IsNumberLine(lines[1], "speeds", kio::kPassCount) && IsNumberLine(lines[2], "times", kio::kPassCount) &&
+           IsNumberLine(lines[3], "total", 1) && lines[4] == (hours ? "unit: h" : "unit: min");
+}
+
+bool IsCompleteJson(const std::string& out) {
+    kio::fuzz::JsonCheck json(out);
+    return out.ends_with("}\n") && json.IsObject() &&
+           json.TopNames() == std::set<std::string>{"table", "selection", "speeds", "times", "total", "unit"};
+}
+
+// "%2.1f" of a speed: digits, a point and one digit, or a non-finite value's text.
+bool IsListCell(const std::string& cell) {
+    const std::size_t point = cell.find('.');
+    const std::size_t start = cell.starts_with('-') ? 1 : 0;
+    if (cell == "inf" || cell == "-inf" || cell == "nan")
+        return true;
+    return point != std::string::npos && point > start && point + 2 == cell.size() &&
+           std::all_of(cell.begin() + static_cast<std::ptrdiff_t>(start), cell.end(),
+                       [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+}
+
+// Twenty rows: the thickness entry and nine cells, separated by tabs.
+bool IsCompleteSlice(const std::string& out) {
+    const auto rows = Lines(out);
+    if (!out.ends_with('\n') || rows.size() != kio::kThicknessCount)
+        return false;
+    for (const auto& row : rows) {
+        const auto cells = Split(row, '\t');
+        if (cells.size() != 1 + kio::kPassCount || !std::all_of(cells.begin() + 1, cells.end(), IsListCell))
+            return false;
+    }
+    return true;
+}
+
+bool IsErrorReport(const std::string& err) {
+    const auto lines = Lines(err);
+    return err.ends_with('\n') && !lines.empty() && std::all_of(lines.begin(), lines.end(), [](const auto& line) {
+               return line.starts_with("kio-estimate: ") || line == "Try 'kio-estimate --help' for more information.";
+           });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    FillFolder(Folder());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> args{"--dir=" + Folder()};
+    if (size > 0) {
+        const auto given = Split(std::string_view(reinterpret_cast<const char*>(data), size), '\n');
+        args.insert(args.end(), given.begin(), given.end());
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = kio::RunEstimateTool(args, out, err);
+
+    if (status != kio::kExitOk) {
+        KIO_FUZZ_REQUIRE(status == kio::kExitUsage || status == kio::kExitData);
+        KIO_FUZZ_REQUIRE(out.str().empty() && IsErrorReport(err.str()));
+        return 0;
+    }
+    KIO_FUZZ_REQUIRE(err.str().empty());
+    const auto parsed = kio::ParseEstimateArgs(args);
+    const auto& options = std::get<kio::EstimateOptions>(parsed);
+    switch (options.output) {
+    case kio::EstimateOutput::Help:
+        KIO_FUZZ_REQUIRE(out.str() == kio::EstimateHelp());
+        break;
+    case kio::EstimateOutput::Text:
+        KIO_FUZZ_REQUIRE(IsCompleteText(out.str(), options.hours));
+        break;
+    case kio::EstimateOutput::Json:
+        KIO_FUZZ_REQUIRE(IsCompleteJson(out.str()));
+        break;
+    case kio::EstimateOutput::Slice:
+        KIO_FUZZ_REQUIRE(IsCompleteSlice(out.str()));
+        break;
+    }
+    return 0;
+}
