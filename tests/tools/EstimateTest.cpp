@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include <stdlib.h>
+
 namespace kio {
 namespace {
 
@@ -35,10 +37,9 @@ struct Result {
 class EstimateTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("kio-estimate-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        std::string pattern = (fs::temp_directory_path() / "kio-estimate-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
         WriteFile("kio.ini", FixtureIni());
 
         SpeedTable standard; // the default selection's file
