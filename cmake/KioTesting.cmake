@@ -1,6 +1,7 @@
 # kio_add_test(NAME name SOURCES ... LIBS ... LABELS ... [WINDOW] [ENVIRONMENT ...])
 # WINDOW tests run the real widgets on Qt's offscreen platform.
 find_package(GTest REQUIRED)
+set(KIO_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan.supp)
 
 function(kio_add_test)
     cmake_parse_arguments(T "WINDOW" "NAME" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
@@ -11,6 +12,9 @@ function(kio_add_test)
     set(env ${T_ENVIRONMENT} "KIO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
     if(T_WINDOW)
         list(APPEND env QT_QPA_PLATFORM=offscreen)
+    endif()
+    if(KIO_SANITIZE)
+        list(APPEND env "LSAN_OPTIONS=suppressions=${KIO_LSAN_SUPPRESSIONS}")
     endif()
     set_tests_properties(${T_NAME} PROPERTIES
         LABELS "${T_LABELS}"

@@ -1,0 +1,9 @@
+#pragma once
+// Everything the dialog and control code uses of the window layer.
+
+#include "Controls.h"
+#include "Dialog.h"
+#include "Gdi.h"
+#include "ListCtrl.h"
+#include "ResourceTable.h"
+#include "WinApp.h"

@@ -1,0 +1,62 @@
+// AfxMessageBox on a modal QMessageBox: the text, the buttons of the type (OK, or OK and
+// Cancel), its icon, and the application title as caption, over the innermost running
+// dialog. When the box closes, that dialog is made active again at once, so the focus is
+// back in it before the caller goes on (the classic box re-activates its owner as it ends).
+// While a test hook is set, the hook answers instead.
+
+#include "Dialog.h"
+
+#include "WinApp.h"
+#include "internal/ModalHooks.h"
+#include "internal/TextCodec.h"
+#include "internal/WindowHandle.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+QMessageBox::Icon IconFor(UINT type) {
+    switch (type & 0xF0) {
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+std::string AppTitle() {
+    const CWinApp* app = AfxGetApp();
+    return app ? app->GetAppName().str() : EncodeText(QCoreApplication::applicationName());
+}
+
+} // namespace
+
+int AfxMessageBox(const char* text, UINT type) {
+    const MessageBoxRequest request{text ? text : "", AppTitle(), type};
+    if (const MessageBoxHook& hook = GetMessageBoxHook())
+        return hook(request);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return IDCANCEL;
+
+    const CDialog* owner = InnermostDialog();
+    QPointer<QWidget> ownerWindow = owner && owner->GetSafeHwnd() ? owner->GetSafeHwnd()->widget.data() : nullptr;
+    const bool withCancel = (type & 0x0F) == MB_OKCANCEL;
+    QMessageBox box(IconFor(type), DecodeText(request.caption), DecodeText(request.text),
+                    withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, ownerWindow);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    const int answer = box.exec();
+    if (ownerWindow)
+        QApplication::setActiveWindow(ownerWindow);
+    return answer == QMessageBox::Cancel ? IDCANCEL : IDOK;
+}
+
+int AfxMessageBox(UINT stringId, UINT type) {
+    CString text;
+    text.LoadString(stringId);
+    return AfxMessageBox(text, type);
+}

@@ -1,0 +1,79 @@
+// The application object and the program's start on QApplication. AfxWinMain registers the
+// resources, creates the QApplication (each dialog sets its template's font on its own
+// window, so the application font stays Qt's) and runs InitInstance. The layer has only
+// modal dialogs, whose loops are QDialog::exec, so there is no application loop to run
+// afterwards, whatever InitInstance returns. The application title is the executable's
+// name without extension unless the constructor is given one.
+
+#include "WinApp.h"
+
+#include "Dialog.h"
+#include "ResourceTable.h"
+#include "internal/IconHandle.h"
+#include "internal/ModalHooks.h"
+
+#include <QApplication>
+
+#include <cerrno>
+#include <string>
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+std::string ExecutableTitle() {
+    std::string name = program_invocation_short_name;
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return name;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_HELP, &ThisClass::OnHelp)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(const char* appName) : m_appName(appName ? CString(appName) : CString(ExecutableTitle())) {
+    g_app = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+
+HICON CWinApp::LoadIcon(UINT id) const {
+    return LoadIconResource(id);
+}
+
+void CWinApp::OnHelp() {} // there is no help file to open
+
+CWinApp* AfxGetApp() {
+    return g_app;
+}
+
+int AfxWinMain(int argc, char** argv, const ResourceTable& resources) {
+    AfxSetResourceTable(&resources);
+    QApplication application(argc, argv);
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return 1;
+    app->InitInstance();
+    return 0;
+}
+
+void AfxScreenshotFirstDialog(const char* pngPath) {
+    const std::string path = pngPath ? pngPath : "";
+    AddDialogShownHook(nullptr, [path](CDialog& dialog) {
+        QCoreApplication::processEvents(); // let pending layout and paint requests settle
+        if (!dialog.SaveWindowImage(path.c_str()))
+            qWarning("cannot write the screenshot %s", path.c_str());
+        dialog.EndDialog(IDCANCEL);
+    });
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The application object and the start of the program.
+
+#include "Wnd.h"
+
+struct ResourceTable;
+
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(const char* appName = nullptr);
+    ~CWinApp() override;
+
+    // Runs the program; returning FALSE ends it without a message loop.
+    virtual BOOL InitInstance();
+
+    CWnd* m_pMainWnd = nullptr;
+    // The application title: the executable's name without extension unless given.
+    const CString& GetAppName() const { return m_appName; }
+
+    BOOL AfxEnableControlContainer() { return TRUE; } // nothing to enable here
+    BOOL Enable3dControlsStatic() { return TRUE; }    // controls are drawn by the toolkit's style
+    HICON LoadIcon(UINT id) const;
+
+protected:
+    void OnHelp();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString m_appName;
+};
+
+CWinApp* AfxGetApp();
+
+// Starts the toolkit with the program's arguments and the resources, then runs theApp.
+// Returns the process's exit code.
+int AfxWinMain(int argc, char** argv, const ResourceTable& resources);
+
+// After the first modal dialog has been shown and painted, renders it to a PNG file and
+// closes it with IDCANCEL. For screenshots of the program on any display, offscreen too.
+void AfxScreenshotFirstDialog(const char* pngPath);

@@ -1,0 +1,82 @@
+#pragma once
+// What an HWND points at: one toolkit widget with the classic window's identity (control ID,
+// style bits, parent, siblings in template order) and the object that handles its messages.
+// Only the layer's own sources include this.
+
+#include "../Wnd.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ControlTemplate;
+
+struct WindowHandle {
+    virtual ~WindowHandle();
+
+    QPointer<QWidget> widget;
+    int id = 0;
+    DWORD style = 0;
+    WindowHandle* parent = nullptr;
+    std::vector<WindowHandle*> children; // in template order
+    CWnd* attached = nullptr;            // the control object or dialog that handles messages
+    std::unique_ptr<CWnd> wrapper;       // handed out by FromHandle when nothing is attached
+
+    // The window's own behaviour for a message that no handler took (DefWindowProc).
+    virtual LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The object FromHandle hands out when nothing is attached, of the control's own class
+    // so that a cast to CEdit, CComboBox, ... is sound. A plain CWnd by default.
+    virtual std::unique_ptr<CWnd> CreateWrapper() const;
+
+    // The window text as bytes. By default kept here and never shown (a list's "List1").
+    virtual std::string Text() const;
+    virtual void SetText(std::string_view bytes);
+
+    // Hooks behind the generic CWnd operations; a window that draws itself overrides them.
+    virtual RECT ClientRect() const;                       // default: the widget's rectangle
+    virtual void Invalidate(const RECT* rect, bool erase); // default: QWidget::update
+    virtual void Update();                                 // default: QWidget::repaint
+    virtual int ScrollPos(int bar) const;                  // default: 0
+    virtual bool IsEnabled() const;                        // default: QWidget::isEnabled
+    virtual void SetEnabled(bool enabled);                 // default: QWidget::setEnabled
+
+private:
+    std::string m_text;
+};
+
+// Makes the handle known: HandleFromWidget finds it, the layer delivers WM_SIZE, WM_SETFOCUS
+// and WM_KILLFOCUS for its widget, and it joins its parent's children (template order is
+// the order of registration). The registry owns it until DestroyWindowTree.
+HWND RegisterHandle(std::unique_ptr<WindowHandle> handle);
+
+// Sends WM_DESTROY to the window and then to its descendants, detaches their objects
+// (m_hWnd becomes null) and deletes handles and widgets.
+void DestroyWindowTree(HWND hWnd);
+
+// The handle of a widget made by the layer, or null.
+HWND HandleFromWidget(const QWidget* widget);
+
+// The handle that stands for a focused widget: the widget's own or its nearest registered
+// ancestor's; an editable combo box stands for its text field (control ID 1001).
+HWND FocusHandleFor(const QWidget* widget);
+
+// Delivers a message to the window's handling object (WindowProc), with it as the current
+// message for GetCurrentMessage and Default. An exception escaping a handler is reported
+// with the platform's message and the message's result is 0.
+LRESULT DispatchToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Sends a control notification to the control's dialog: WM_COMMAND with the code, or
+// WM_NOTIFY with the header (hwndFrom and idFrom are filled in). Dropped while the dialog
+// runs a data exchange.
+void NotifyParentCommand(HWND control, UINT code);
+LRESULT NotifyParent(HWND control, NMHDR* header);
+
+// Made by the list view sources, for a ListView control of a dialog template. The widget is
+// made a child of parentWidget; the dialog builder then sets the handle's id, style and
+// parent, the widget's object name, font and pixel geometry, and registers the handle.
+std::unique_ptr<WindowHandle> CreateListViewHandle(QWidget* parentWidget, const ControlTemplate& control);

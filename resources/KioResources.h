@@ -1,0 +1,7 @@
+#pragma once
+// The resources of the kio program: dialogs 100 and 102, menu 129, the string table and
+// icon 128, handed to the window layer at start.
+
+#include "ResourceTable.h"
+
+const ResourceTable& KioResources();

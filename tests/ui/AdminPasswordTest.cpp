@@ -1,0 +1,160 @@
+#include "AdminPassword.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kio::AdminPasswordState;
+
+class AdminPasswordTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kio-admin-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string SettingPath() const { return (m_dir / kio::kAdminPasswordFileName).string(); }
+    void WriteSetting(const std::string& text) const { std::ofstream(SettingPath(), std::ios::binary) << text; }
+    static std::string ReadAll(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // Answers the prompts with the given lines, then reports the end of the input.
+    static kio::SecretReader Lines(std::vector<std::string> lines) {
+        return [lines = std::move(lines), next = std::size_t{0}](const char*, std::string& line) mutable {
+            if (next == lines.size()) {
+                return false;
+            }
+            line = lines[next++];
+            return true;
+        };
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(AdminPasswordTest, OnlyTheExactPasswordMatches) {
+    const auto hash = kio::HashAdminPassword("123");
+    ASSERT_TRUE(hash);
+    EXPECT_TRUE(hash->starts_with("$argon2id$"));
+    const kio::AdminPasswordSetting setting{AdminPasswordState::Set, *hash, 0};
+
+    EXPECT_TRUE(kio::VerifyAdminPassword(setting, "123"));
+    for (const char* wrong : {"", "12", "1234", "123 ", " 123", "124", "\xef\xbc\x91\xef\xbc\x92\xef\xbc\x93"}) {
+        EXPECT_FALSE(kio::VerifyAdminPassword(setting, wrong)) << wrong;
+    }
+}
+
+TEST_F(AdminPasswordTest, NothingMatchesWithoutASetting) {
+    EXPECT_FALSE(kio::VerifyAdminPassword({AdminPasswordState::Missing, {}, 0}, ""));
+    EXPECT_FALSE(kio::VerifyAdminPassword({AdminPasswordState::Malformed, {}, 0}, "123"));
+}
+
+TEST_F(AdminPasswordTest, ReadsTheSettingFile) {
+    const std::string hash = kio::HashAdminPassword("secret").value();
+    struct Case {
+        const char* name;
+        std::string text;
+        AdminPasswordState state;
+    };
+    const Case cases[] = {
+        {"line", hash + "\n", AdminPasswordState::Set},
+        {"no line end", hash, AdminPasswordState::Set},
+        {"CR LF", hash + "\r\n", AdminPasswordState::Set},
+        {"plain password", "123\n", AdminPasswordState::Malformed},
+        {"empty", "", AdminPasswordState::Malformed},
+        {"cut short", hash.substr(0, hash.size() / 2), AdminPasswordState::Malformed},
+        {"huge", std::string(5000, 'x'), AdminPasswordState::Malformed},
+    };
+    for (const Case& c : cases) {
+        WriteSetting(c.text);
+        const kio::AdminPasswordSetting setting = kio::ReadAdminPasswordSetting(SettingPath());
+        EXPECT_EQ(setting.state, c.state) << c.name;
+        if (c.state == AdminPasswordState::Set) {
+            EXPECT_TRUE(kio::VerifyAdminPassword(setting, "secret")) << c.name;
+        }
+    }
+}
+
+TEST_F(AdminPasswordTest, TellsAMissingSettingFromAnUnreadableOne) {
+    EXPECT_EQ(kio::ReadAdminPasswordSetting(SettingPath()).state, AdminPasswordState::Missing);
+
+    fs::create_directory(SettingPath());
+    const kio::AdminPasswordSetting unreadable = kio::ReadAdminPasswordSetting(SettingPath());
+    EXPECT_EQ(unreadable.state, AdminPasswordState::Unreadable);
+    EXPECT_EQ(unreadable.error, EISDIR);
+}
+
+TEST_F(AdminPasswordTest, WritesTheSettingForTheOwnerOnly) {
+    WriteSetting("old setting\n");
+    const std::string hash = kio::HashAdminPassword("456").value();
+
+    ASSERT_EQ(kio::WriteAdminPasswordSetting(SettingPath(), hash), 0);
+
+    EXPECT_EQ(ReadAll(SettingPath()), hash + "\n");
+    struct stat info {};
+    ASSERT_EQ(stat(SettingPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 1) << "no temporary file is left";
+}
+
+TEST_F(AdminPasswordTest, ReportsAFolderThatCannotTakeTheSetting) {
+    EXPECT_EQ(kio::WriteAdminPasswordSetting((m_dir / "missing" / "kio-admin.conf").string(), "x"), ENOENT);
+}
+
+TEST_F(AdminPasswordTest, SetCommandStoresAPasswordTypedTwice) {
+    std::ostringstream out;
+    std::ostringstream err;
+
+    EXPECT_EQ(kio::SetAdminPassword(SettingPath(), Lines({"789", "789"}), out, err), 0);
+
+    EXPECT_TRUE(kio::VerifyAdminPassword(kio::ReadAdminPasswordSetting(SettingPath()), "789"));
+    EXPECT_NE(out.str().find(SettingPath()), std::string::npos);
+    EXPECT_EQ(out.str().find("789"), std::string::npos) << "the password is never shown";
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(AdminPasswordTest, SetCommandRefusesAndKeepsTheOldSetting) {
+    const std::string old = kio::HashAdminPassword("123").value() + "\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"entries differ", {"789", "788"}, "不一致"},
+        {"second missing", {"789"}, "不一致"},
+        {"empty", {"", ""}, "不能为空"},
+        {"no input", {}, "没有读到"},
+    };
+    for (const Case& c : cases) {
+        WriteSetting(old);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(kio::SetAdminPassword(SettingPath(), Lines(c.lines), out, err), 1) << c.name;
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << c.name << ": " << err.str();
+        EXPECT_EQ(ReadAll(SettingPath()), old) << c.name;
+    }
+}
+
+// The README states the demo data's password.
+TEST(DemoAdminPassword, Is123) {
+    const char* examples = std::getenv("KIO_EXAMPLES");
+    ASSERT_NE(examples, nullptr);
+    const auto setting = kio::ReadAdminPasswordSetting(std::string(examples) + "/kio-admin.conf");
+    ASSERT_EQ(setting.state, AdminPasswordState::Set);
+    EXPECT_TRUE(kio::VerifyAdminPassword(setting, "123"));
+}
+
+} // namespace

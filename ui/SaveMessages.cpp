@@ -1,0 +1,54 @@
+#include "SaveMessages.h"
+
+#include <cstring>
+
+namespace kio {
+namespace {
+
+std::string Reason(const char* what, int error) {
+    return error != 0 ? std::string(what) + "（" + std::strerror(error) + "）" : std::string(what);
+}
+
+} // namespace
+
+std::string AdminPasswordProblemMessage(const AdminPasswordSetting& setting) {
+    const std::string file = kAdminPasswordFileName;
+    switch (setting.state) {
+    case AdminPasswordState::Set:
+        break;
+    case AdminPasswordState::Missing:
+        return "未设置管理员密码，数据未保存。\n请在数据文件夹中运行 kio --set-admin-password 设置密码。";
+    case AdminPasswordState::Unreadable:
+        return Reason(("无法读取管理员密码设置 " + file).c_str(), setting.error) + "，数据未保存。";
+    case AdminPasswordState::Malformed:
+        return "管理员密码设置 " + file + " 无效，数据未保存。\n请运行 kio --set-admin-password 重新设置密码。";
+    }
+    return {};
+}
+
+std::string WrongPasswordMessage() {
+    return "密码错误，数据未保存。";
+}
+
+std::string SaveFailedMessage(const std::string& fileName, const SaveOutcome& outcome) {
+    std::string reason;
+    switch (outcome.result) {
+    case SaveResult::Saved:
+        return {};
+    case SaveResult::InvalidName:
+        reason = "文件名无效";
+        break;
+    case SaveResult::OpenFailed:
+        reason = Reason("无法创建文件", outcome.error);
+        break;
+    case SaveResult::WriteFailed:
+        reason = Reason("写入失败", outcome.error);
+        break;
+    case SaveResult::RenameFailed:
+        reason = Reason("无法替换原文件", outcome.error);
+        break;
+    }
+    return "无法保存文件 “" + fileName + "”：" + reason + "。\n原文件保持不变。";
+}
+
+} // namespace kio

@@ -1,0 +1,17 @@
+#pragma once
+// The words of the save command's messages: why nothing was saved, in the form's language.
+
+#include "AdminPassword.h"
+#include "TableFile.h"
+
+#include <string>
+
+namespace kio {
+
+// For a setting that is not Set: what is wrong and how to set one.
+std::string AdminPasswordProblemMessage(const AdminPasswordSetting& setting);
+std::string WrongPasswordMessage();
+// Names the file and the reason; the old file is untouched by a failed atomic save.
+std::string SaveFailedMessage(const std::string& fileName, const SaveOutcome& outcome);
+
+} // namespace kio

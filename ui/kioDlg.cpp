@@ -1,0 +1,392 @@
+#include "kioDlg.h"
+
+#include "MachiningTime.h"
+#include "SaveMessages.h"
+#include "TableFile.h"
+
+namespace {
+
+constexpr const char* kStartupFileName = "kio.ini";
+
+// Default selections when the form opens: machine 0, wire 2, material 0, trim 2, thickness 5, "open U".
+constexpr int kDefaultMachine = 0;
+constexpr int kDefaultWire = 2;
+constexpr int kDefaultMaterial = 0;
+constexpr int kDefaultTrim = 2;
+constexpr int kDefaultThickness = 5;
+constexpr int kDefaultOpening = 1;
+
+constexpr int kListColumns = 1 + kio::kPassCount;
+constexpr int kListRows = kio::kThicknessCount;
+constexpr BYTE kListColumnWidth = 15; // percent; the ten columns scroll sideways
+constexpr std::array<const char*, kListColumns> kListColumnNames = {"厚度", "1rd", "2rd", "3rd", "4rd",
+                                                                    "5rd",  "6rd", "7rd", "8rd", "9rd"};
+
+// The controls whose captions the start-up file may replace, by caption key 5 ... 15.
+constexpr std::array<int, kio::kCaptionKeyCount> kCaptionControls = {
+    IDC_MACHINE_LABEL, IDC_WIRE_LABEL,      IDC_MATERIAL_LABEL, IDC_CORNERS_LABEL, IDC_HOLES_LABEL, IDC_TRIM_LABEL,
+    IDC_LENGTH_LABEL,  IDC_THICKNESS_LABEL, IDC_TOTAL_LABEL,    IDC_COMPUTE,       IDC_STORE};
+
+// The Enter key walks from speed 1 through speed 9 and on through the nine read-only times.
+constexpr int kFirstEnterTarget = IDC_SPEED1;
+constexpr int kLastEnterTarget = IDC_TIME9;
+
+// The characters OnSpeedFocus selects: the whole text of any speed the form writes.
+constexpr int kSpeedSelectionEnd = 30;
+
+} // namespace
+
+// CAboutDlg
+
+CAboutDlg::CAboutDlg()
+    : CDialog(IDD_ABOUTBOX), m_bPasswordOK(FALSE),
+      m_adminPassword(kio::ReadAdminPasswordSetting(kio::kAdminPasswordFileName)) {}
+
+void CAboutDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PASSWORD, m_editPassword);
+    DDX_Text(pDX, IDC_PASSWORD, m_strPassword);
+}
+
+void CAboutDlg::OnOK() {
+    UpdateData(TRUE);
+    m_bPasswordOK = kio::VerifyAdminPassword(m_adminPassword, m_strPassword.str()) ? TRUE : FALSE;
+    // The typed password is kept nowhere once it has been checked.
+    m_strPassword.SecureErase();
+    m_editPassword.SetWindowText("");
+    EndDialog(IDOK);
+}
+
+// CKioDlg
+
+CKioDlg::CKioDlg(CWnd* pParent)
+    : CDialog(IDD_KIO_DIALOG, pParent), HOLE_TIME(2.0), CORNER_TIME(0.5),
+      m_listSpeeds(kListColumns), m_dSpeed{}, m_dTime{}, m_dCorners(0), m_dHoles(0), m_dLength(0), m_dTotal(0),
+      m_nHours(0), m_nOpening(-1), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {}
+
+void CKioDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_SPEED_LIST, m_listSpeeds);
+    DDX_Control(pDX, IDC_SPEED9, m_editSpeed[8]);
+    DDX_Control(pDX, IDC_SPEED8, m_editSpeed[7]);
+    DDX_Control(pDX, IDC_SPEED7, m_editSpeed[6]);
+    DDX_Control(pDX, IDC_SPEED6, m_editSpeed[5]);
+    DDX_Control(pDX, IDC_SPEED5, m_editSpeed[4]);
+    DDX_Control(pDX, IDC_SPEED4, m_editSpeed[3]);
+    DDX_Control(pDX, IDC_SPEED3, m_editSpeed[2]);
+    DDX_Control(pDX, IDC_SPEED2, m_editSpeed[1]);
+    DDX_Control(pDX, IDC_THICKNESS, m_comboThickness);
+    DDX_Control(pDX, IDC_TRIM, m_comboTrim);
+    DDX_Control(pDX, IDC_MATERIAL, m_comboMaterial);
+    DDX_Control(pDX, IDC_WIRE, m_comboWire);
+    DDX_Control(pDX, IDC_MACHINE, m_comboMachine);
+    DDX_Control(pDX, IDC_SPEED1, m_editSpeed[0]);
+    DDX_Text(pDX, IDC_SPEED3, m_dSpeed[2]);
+    DDX_Text(pDX, IDC_SPEED4, m_dSpeed[3]);
+    DDX_Text(pDX, IDC_SPEED5, m_dSpeed[4]);
+    DDX_Text(pDX, IDC_SPEED6, m_dSpeed[5]);
+    DDX_Text(pDX, IDC_SPEED7, m_dSpeed[6]);
+    DDX_Text(pDX, IDC_SPEED8, m_dSpeed[7]);
+    DDX_Text(pDX, IDC_SPEED9, m_dSpeed[8]);
+    DDX_Text(pDX, IDC_TIME2, m_dTime[1]);
+    DDX_Text(pDX, IDC_TIME1, m_dTime[0]);
+    DDX_Text(pDX, IDC_TIME3, m_dTime[2]);
+    DDX_Text(pDX, IDC_TIME4, m_dTime[3]);
+    DDX_Text(pDX, IDC_TIME5, m_dTime[4]);
+    DDX_Text(pDX, IDC_TIME6, m_dTime[5]);
+    DDX_Text(pDX, IDC_TIME7, m_dTime[6]);
+    DDX_Text(pDX, IDC_TIME8, m_dTime[7]);
+    DDX_Text(pDX, IDC_TIME9, m_dTime[8]);
+    DDX_Text(pDX, IDC_CORNERS, m_dCorners);
+    DDX_Text(pDX, IDC_HOLES, m_dHoles);
+    DDX_Text(pDX, IDC_LENGTH, m_dLength);
+    DDX_Text(pDX, IDC_SPEED1, m_dSpeed[0]);
+    DDX_Text(pDX, IDC_TOTAL, m_dTotal);
+    DDX_Text(pDX, IDC_SPEED2, m_dSpeed[1]);
+    DDX_Check(pDX, IDC_HOURS, m_nHours);
+    DDX_Radio(pDX, IDC_OPENING_CLOSE, m_nOpening);
+    DDX_Text(pDX, IDC_DATA_FILE_LABEL, m_strDataFileLabel);
+}
+
+BEGIN_MESSAGE_MAP(CKioDlg, CDialog)
+    ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_CBN_SELCHANGE(IDC_MACHINE, &CKioDlg::OnSourceChanged)
+    ON_CBN_SELCHANGE(IDC_WIRE, &CKioDlg::OnSourceChanged)
+    ON_CBN_SELCHANGE(IDC_MATERIAL, &CKioDlg::OnSourceChanged)
+    ON_CBN_SELCHANGE(IDC_TRIM, &CKioDlg::OnSelectSlice)
+    ON_BN_CLICKED(IDC_OPENING_CLOSE, &CKioDlg::OnSelectSlice)
+    ON_BN_CLICKED(IDC_OPENING_U, &CKioDlg::OnSelectSlice)
+    ON_BN_CLICKED(IDC_OPENING_ALL, &CKioDlg::OnSelectSlice)
+    ON_CBN_SELCHANGE(IDC_THICKNESS, &CKioDlg::OnThicknessChanged)
+    ON_NOTIFY(NM_DBLCLK, IDC_SPEED_LIST, &CKioDlg::OnListDblClk)
+    ON_BN_CLICKED(IDC_COMPUTE, &CKioDlg::OnCompute)
+    ON_BN_CLICKED(IDC_STORE, &CKioDlg::OnStore)
+    ON_CONTROL_RANGE(EN_SETFOCUS, IDC_SPEED1, IDC_SPEED9, &CKioDlg::OnSpeedFocus)
+    ON_COMMAND(ID_FILE_OPEN_TABLE, &CKioDlg::OnOpenTable)
+    ON_COMMAND(ID_FILE_NEW_TABLE, &CKioDlg::OnNewTable)
+    ON_COMMAND(ID_FILE_SAVE_TABLE, &CKioDlg::OnSaveTable)
+    ON_COMMAND(ID_FILE_SAVE_TABLE_AS, &CKioDlg::OnSaveTableAs)
+END_MESSAGE_MAP()
+
+BOOL CKioDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE); pSysMenu != nullptr) {
+        CString strAboutMenu;
+        strAboutMenu.LoadString(IDS_ABOUTBOX);
+        if (!strAboutMenu.IsEmpty()) {
+            pSysMenu->AppendMenu(MF_SEPARATOR);
+            pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
+        }
+    }
+
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    if (const auto settings = kio::ReadStartupFile(kStartupFileName)) {
+        ApplyStartupSettings(*settings);
+    }
+
+    m_comboMachine.SetCurSel(kDefaultMachine);
+    m_comboWire.SetCurSel(kDefaultWire);
+    m_comboMaterial.SetCurSel(kDefaultMaterial);
+    m_comboTrim.SetCurSel(kDefaultTrim);
+    m_comboThickness.SetCurSel(kDefaultThickness);
+    m_nOpening = kDefaultOpening;
+    UpdateData(FALSE);
+
+    OnSourceChanged();
+
+    CStringArray names;
+    CByteArray widths;
+    for (const char* name : kListColumnNames) {
+        names.Add(name);
+        widths.Add(kListColumnWidth);
+    }
+    m_listSpeeds.SetColumnHeader(&names, &widths);
+
+    for (int row = 0; row < kListRows; ++row) {
+        CStringArray texts;
+        texts.Add(ThicknessText(row));
+        for (const std::string& speed :
+             m_table.SliceRowTexts(kDefaultTrim, kDefaultOpening, row).value_or(kio::SliceRow{})) {
+            texts.Add(speed);
+        }
+        m_listSpeeds.AddItem(&texts, -1);
+    }
+    return TRUE;
+}
+
+void CKioDlg::ApplyStartupSettings(const kio::StartupSettings& settings) {
+    const std::array<CComboBox*, kio::kListKeyCount> lists = {&m_comboMachine, &m_comboWire, &m_comboMaterial,
+                                                              &m_comboTrim, &m_comboThickness};
+    for (int key = 0; key < kio::kListKeyCount; ++key) {
+        for (const std::string& entry : settings.lists[key]) {
+            lists[key]->AddString(entry.c_str());
+        }
+    }
+    for (int index = 0; index < kio::kCaptionKeyCount; ++index) {
+        if (settings.captions[index]) {
+            if (CWnd* pControl = GetDlgItem(kCaptionControls[index])) {
+                pControl->SetWindowText(settings.captions[index]->c_str());
+            }
+        }
+    }
+}
+
+void CKioDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    } else {
+        CDialog::OnSysCommand(nID, lParam);
+    }
+}
+
+// A minimised form draws its icon centred in the client area.
+void CKioDlg::OnPaint() {
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+        const int cxIcon = GetSystemMetrics(SM_CXICON);
+        const int cyIcon = GetSystemMetrics(SM_CYICON);
+        CRect rect;
+        GetClientRect(&rect);
+        const int x = (rect.Width() - cxIcon + 1) / 2;
+        const int y = (rect.Height() - cyIcon + 1) / 2;
+        dc.DrawIcon(x, y, m_hIcon);
+    } else {
+        CDialog::OnPaint();
+    }
+}
+
+HICON CKioDlg::OnQueryDragIcon() {
+    return m_hIcon;
+}
+
+void CKioDlg::OnSourceChanged() {
+    UpdateData(TRUE);
+    const int machine = m_comboMachine.GetCurSel();
+    const int wire = m_comboWire.GetCurSel();
+    const int material = m_comboMaterial.GetCurSel();
+    if (machine < 0 || wire < 0 || material < 0) {
+        return;
+    }
+    CString strMachine;
+    CString strWire;
+    CString strMaterial;
+    m_comboMachine.GetLBText(machine, strMachine);
+    m_comboWire.GetLBText(wire, strWire);
+    m_comboMaterial.GetLBText(material, strMaterial);
+    m_strDataFile = kio::DataFileName(strMachine.str(), strWire.str(), strMaterial.str());
+    m_strDataFileLabel = m_strDataFile;
+    // A file that cannot be read leaves the table as it was; the form shows nothing about it.
+    kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create);
+    UpdateData(FALSE);
+    OnSelectSlice();
+}
+
+void CKioDlg::OnSelectSlice() {
+    UpdateData(TRUE);
+    const int trim = m_comboTrim.GetCurSel();
+    const int thickness = m_comboThickness.GetCurSel();
+    if (HasRecordSelection(trim, thickness)) {
+        LoadPassSpeeds(trim, m_nOpening, thickness);
+    }
+    RefreshList(trim, m_nOpening);
+    UpdateData(FALSE);
+}
+
+void CKioDlg::OnThicknessChanged() {
+    UpdateData(TRUE);
+    const int trim = m_comboTrim.GetCurSel();
+    const int thickness = m_comboThickness.GetCurSel();
+    if (HasRecordSelection(trim, thickness)) {
+        LoadPassSpeeds(trim, m_nOpening, thickness);
+    }
+    UpdateData(FALSE);
+}
+
+void CKioDlg::OnListDblClk(NMHDR* pNMHDR, LRESULT* pResult) {
+    *pResult = 0;
+    const int row = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR)->iItem;
+    if (row < 0) {
+        return;
+    }
+    m_comboThickness.SetCurSel(row);
+    UpdateData(TRUE);
+    const int trim = m_comboTrim.GetCurSel();
+    if (trim >= 0 && m_nOpening >= 0) {
+        LoadPassSpeeds(trim, m_nOpening, row);
+    }
+    UpdateData(FALSE);
+}
+
+void CKioDlg::OnCompute() {
+    UpdateData(TRUE);
+    const kio::MachiningInput input{m_dLength, m_dCorners, m_dHoles, m_dSpeed, m_nHours};
+    const kio::MachiningTimes result = kio::ComputeMachiningTimes(input, CORNER_TIME, HOLE_TIME);
+    m_dTime = result.times;
+    m_dTotal = result.total;
+    UpdateData(FALSE);
+}
+
+void CKioDlg::OnStore() {
+    UpdateData(TRUE);
+    const int trim = m_comboTrim.GetCurSel();
+    const int thickness = m_comboThickness.GetCurSel();
+    if (HasRecordSelection(trim, thickness)) {
+        m_table.SetRecord(trim, m_nOpening, thickness, m_dSpeed);
+    }
+    UpdateData(FALSE);
+    if (HasRecordSelection(trim, thickness)) {
+        RewriteListRow(trim, m_nOpening, thickness);
+    }
+}
+
+void CKioDlg::OnSpeedFocus(UINT nID) {
+    UpdateData(TRUE);
+    m_editSpeed[nID - IDC_SPEED1].SetSel(0, kSpeedSelectionEnd);
+    UpdateData(FALSE);
+}
+
+// Enter moves on to the next speed or time field instead of closing the form.
+void CKioDlg::OnOK() {
+    CWnd* pFocus = CWnd::GetFocus();
+    if (pFocus == nullptr) {
+        return;
+    }
+    const int next = pFocus->GetDlgCtrlID() + 1;
+    if (next >= kFirstEnterTarget && next <= kLastEnterTarget) {
+        if (CWnd* pNext = GetDlgItem(next)) {
+            pNext->SetFocus();
+        }
+    }
+}
+
+void CKioDlg::OnOpenTable() {
+    kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create);
+}
+
+// The menu offers these, but a table is made by choosing its machine, wire and material.
+void CKioDlg::OnNewTable() {}
+void CKioDlg::OnSaveTableAs() {}
+
+void CKioDlg::OnSaveTable() {
+    CAboutDlg dlgAbout;
+    if (dlgAbout.GetAdminPassword().state != kio::AdminPasswordState::Set) {
+        AfxMessageBox(kio::AdminPasswordProblemMessage(dlgAbout.GetAdminPassword()).c_str(),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (dlgAbout.DoModal() != IDOK) {
+        return;
+    }
+    if (!dlgAbout.m_bPasswordOK) {
+        AfxMessageBox(kio::WrongPasswordMessage().c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const kio::SaveOutcome outcome = kio::SaveTable(m_strDataFile.str(), m_table);
+    if (outcome.result != kio::SaveResult::Saved) {
+        AfxMessageBox(kio::SaveFailedMessage(m_strDataFile.str(), outcome).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void CKioDlg::LoadPassSpeeds(int trim, int opening, int thickness) {
+    if (const auto speeds = m_table.Record(trim, opening, thickness)) {
+        m_dSpeed = *speeds;
+    }
+}
+
+void CKioDlg::RefreshList(int trim, int opening) {
+    for (int row = 0; row < kListRows; ++row) {
+        RewriteListRow(trim, opening, row);
+    }
+}
+
+// Does nothing for indices outside the table: no row shows them.
+void CKioDlg::RewriteListRow(int trim, int opening, int thickness) {
+    const auto speeds = m_table.SliceRowTexts(trim, opening, thickness);
+    if (!speeds) {
+        return;
+    }
+    m_listSpeeds.SetItemText(thickness, 0, ThicknessText(thickness));
+    for (int pass = 0; pass < kio::kPassCount; ++pass) {
+        m_listSpeeds.SetItemText(thickness, pass + 1, (*speeds)[static_cast<std::size_t>(pass)].c_str());
+    }
+}
+
+// The thickness entry that labels a list row; empty for rows the start-up file gave no entry.
+CString CKioDlg::ThicknessText(int index) const {
+    CString text;
+    if (index >= 0 && index < m_comboThickness.GetCount()) {
+        m_comboThickness.GetLBText(index, text);
+    }
+    return text;
+}
+
+bool CKioDlg::HasRecordSelection(int trim, int thickness) const {
+    return trim >= 0 && m_nOpening >= 0 && thickness >= 0;
+}
