@@ -7,7 +7,7 @@
 #include "JsonCheck.h"
 #include "NumberText.h"
 #include "SpeedTable.h"
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <algorithm>
 #include <bit>
@@ -74,8 +74,9 @@ void FillFolder(const fs::path& path) {
 }
 
 const std::string& Folder() {
-    static const kio::fuzz::TemporaryFolder folder("kio-fuzz-estimate");
-    return folder.Path();
+    static const kio::testing::TemporaryFolder folder("kio-fuzz-estimate");
+    static const std::string path = folder.Path().string();
+    return path;
 }
 
 std::vector<std::string> Lines(std::string_view text) {

@@ -5,7 +5,7 @@
 #include "FuzzCheck.h"
 #include "SpeedTable.h"
 #include "TableFile.h"
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,8 +19,9 @@ namespace {
 const std::string kName = "t.dat";
 
 const std::string& Folder() {
-    static const kio::fuzz::TemporaryFolder folder("kio-fuzz-table");
-    return folder.Path();
+    static const kio::testing::TemporaryFolder folder("kio-fuzz-table");
+    static const std::string path = folder.Path().string();
+    return path;
 }
 
 // No byte of the pattern equals the byte eight places on, so a value moved by a whole value or

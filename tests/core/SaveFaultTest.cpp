@@ -5,6 +5,8 @@
 
 #include "TableFile.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,22 +38,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr uid_t kNobody = 65534;
 
 // File names are resolved against the current folder, so each test runs inside a fresh one.
-class SaveFaultTest : public testing::Test {
+class SaveFaultTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kio-save-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        m_folder = pattern;
-        m_previousFolder = fs::current_path();
-        fs::current_path(m_folder);
-    }
-
-    void TearDown() override {
-        fs::current_path(m_previousFolder);
-        fs::permissions(m_folder, fs::perms::owner_all);
-        fs::remove_all(m_folder);
-    }
-
     static Bytes FileBytes(const std::string& name) {
         std::ifstream in(name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -88,8 +76,9 @@ protected:
         return {image.begin(), image.end()};
     }
 
-    fs::path m_folder;
-    fs::path m_previousFolder;
+    testing::TemporaryFolder m_temporary{"kio-save"};
+    const fs::path& m_folder = m_temporary.Path();
+    testing::CurrentFolder m_current{m_folder};
 };
 
 // Saves in a child process that runs as an ordinary user when the test runs as root, for whom

@@ -1,5 +1,7 @@
 #include "TableFile.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,21 +23,8 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 // File names are resolved against the current folder, so each test runs inside a fresh one.
-class TableFileTest : public testing::Test {
+class TableFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kio-core-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        m_folder = pattern;
-        m_previousFolder = fs::current_path();
-        fs::current_path(m_folder);
-    }
-
-    void TearDown() override {
-        fs::current_path(m_previousFolder);
-        fs::remove_all(m_folder);
-    }
-
     static Bytes FileBytes(const std::string& name) {
         std::ifstream in(name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -73,8 +62,9 @@ protected:
         return {image.begin(), image.end()};
     }
 
-    fs::path m_folder;
-    fs::path m_previousFolder;
+    testing::TemporaryFolder m_temporary{"kio-core"};
+    const fs::path& m_folder = m_temporary.Path();
+    testing::CurrentFolder m_current{m_folder};
 };
 
 TEST_F(TableFileTest, NameJoinsMachineMaterialAndWire) {

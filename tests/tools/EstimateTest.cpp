@@ -1,14 +1,14 @@
 #include "Estimate.h"
 #include "SpeedTable.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
-
-#include <stdlib.h>
 
 namespace kio {
 namespace {
@@ -34,12 +34,9 @@ struct Result {
     std::string err;
 };
 
-class EstimateTest : public testing::Test {
+class EstimateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kio-estimate-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
         WriteFile("kio.ini", FixtureIni());
 
         SpeedTable standard; // the default selection's file
@@ -52,7 +49,6 @@ protected:
         WriteFile("MS0.1.dat", std::string(80, '\0'));
         fs::create_directory(m_dir / "MT0.3.dat");
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     void WriteFile(const std::string& name, const std::string& bytes) const {
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
@@ -84,7 +80,8 @@ protected:
         return {status, out.str(), err.str()};
     }
 
-    fs::path m_dir;
+    testing::TemporaryFolder m_temporary{"kio-estimate"};
+    const fs::path& m_dir = m_temporary.Path();
 };
 
 TEST_F(EstimateTest, TextOutputOfTheDefaultSelection) {
@@ -132,15 +129,15 @@ TEST_F(EstimateTest, SelectionByTextAndByIndexAgree) {
         args.insert(args.end(), {"--length", "100"});
         const auto result = Run(args);
         EXPECT_EQ(result.status, kExitOk) << result.err;
-        EXPECT_EQ(result.out, expected) << testing::PrintToString(args);
+        EXPECT_EQ(result.out, expected) << ::testing::PrintToString(args);
     }
 }
 
 TEST_F(EstimateTest, ReadsTheCurrentFolderWithoutDir) {
-    const fs::path previous = fs::current_path();
-    fs::current_path(m_dir);
-    const auto result = Run({"--length", "100"}, false);
-    fs::current_path(previous);
+    const auto result = [&] {
+        const testing::CurrentFolder inFolder(m_dir);
+        return Run({"--length", "100"}, false);
+    }();
     EXPECT_EQ(result.status, kExitOk) << result.err;
     EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "table: MS0.3.dat");
 }
@@ -224,7 +221,7 @@ const ErrorCase kErrorCases[] = {
     {"ThicknessBeyondTableInSlice", {"--slice", "--thickness", "#20"}, kExitData, "addresses no record"},
 };
 
-class EstimateErrorTest : public EstimateTest, public testing::WithParamInterface<ErrorCase> {};
+class EstimateErrorTest : public EstimateTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(EstimateErrorTest, ReportsAndExits) {
     const auto result = Run(GetParam().args);
@@ -234,8 +231,8 @@ TEST_P(EstimateErrorTest, ReportsAndExits) {
     EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EstimateErrorTest, testing::ValuesIn(kErrorCases),
-                         [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EstimateErrorTest, ::testing::ValuesIn(kErrorCases),
+                         [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EstimateTest, MissingStartupFileIsADataError) {
     fs::remove(m_dir / "kio.ini");
