@@ -3,7 +3,7 @@
 #include "kioDlg.h"
 
 BEGIN_MESSAGE_MAP(CKioApp, CWinApp)
-    ON_COMMAND(ID_HELP, &CKioApp::OnHelp)
+    ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
 CKioApp::CKioApp() = default;

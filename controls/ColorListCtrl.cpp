@@ -16,11 +16,11 @@ CItemColors* NewItemColors(int nColors) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(CColorListCtrl, CListCtrl)
-ON_WM_PAINT()
-ON_WM_DESTROY()
-ON_WM_KILLFOCUS()
-ON_WM_SETFOCUS()
-ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_WM_DESTROY()
+    ON_WM_KILLFOCUS()
+    ON_WM_SETFOCUS()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CColorListCtrl::CColorListCtrl(int nColumns)

@@ -16,10 +16,6 @@ void CEdit::SetSel(int start, int end, BOOL) {
     EditSetSel(m_hWnd, start, end);
 }
 
-void CEdit::GetSel(int& start, int& end) const {
-    EditGetSel(m_hWnd, start, end);
-}
-
 int CComboBox::AddString(const char* text) {
     ComboHandle* combo = Combo(m_hWnd);
     return combo ? combo->AddString(text ? text : "") : CB_ERR;

@@ -7,7 +7,6 @@ class CEdit : public CWnd {
 public:
     // Selects characters start ... end - 1; end -1 selects to the end of the text.
     void SetSel(int start, int end, BOOL noScroll = FALSE);
-    void GetSel(int& start, int& end) const;
 };
 
 // A drop-down combo box: a text field over an unsorted list.

@@ -24,7 +24,6 @@ public:
     virtual void OnCancel();     // EndDialog(IDCANCEL), without reading the screen
 
     UINT GetTemplateId() const { return m_templateId; }
-    CWnd* GetParentWindow() const { return m_parent; }
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);

@@ -37,6 +37,8 @@ protected:
     static const MessageMap* GetThisMessageMap();
 };
 
+// The map macros expand to parts of a table; clang-format would break them apart.
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                                                                                          \
 protected:                                                                                                             \
     static const MessageMap* GetThisMessageMap();                                                                      \
@@ -79,3 +81,4 @@ protected:                                                                      
 #define ON_NOTIFY(notifyCode, ctrlId, memberFxn)                                                                       \
     {WM_NOTIFY, static_cast<UINT>(notifyCode), static_cast<UINT>(ctrlId), static_cast<UINT>(ctrlId),                  \
      KIO_THUNK(LRESULT result = 0; (self->*memberFxn)(reinterpret_cast<NMHDR*>(lParam), &result); return result;)},
+// clang-format on

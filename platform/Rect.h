@@ -17,18 +17,11 @@ public:
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
-    bool IsRectEmpty() const { return right <= left || bottom <= top; }
     void DeflateRect(int dx, int dy) {
         left += dx;
         top += dy;
         right -= dx;
         bottom -= dy;
-    }
-    void OffsetRect(int dx, int dy) {
-        left += dx;
-        right += dx;
-        top += dy;
-        bottom += dy;
     }
     operator LPRECT() { return this; }
     operator LPCRECT() const { return this; }

@@ -4,7 +4,6 @@
 
 #include "WinTypes.h"
 
-#include <compare>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +15,7 @@ public:
     CString(std::string text) : m_text(std::move(text)) {}
     CString(std::string_view text) : m_text(text) {}
 
-    int GetLength() const { return static_cast<int>(m_text.size()); }
     bool IsEmpty() const { return m_text.empty(); }
-    void Empty() { m_text.clear(); }
-    char GetAt(int index) const { return m_text[static_cast<std::size_t>(index)]; }
     operator const char*() const { return m_text.c_str(); }
     const std::string& str() const { return m_text; }
 
@@ -34,7 +30,6 @@ public:
     friend CString operator+(CString a, const char* b) { return a += CString(b); }
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
     friend bool operator==(const CString& a, const char* b) { return a.m_text == (b ? b : ""); }
-    friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.m_text <=> b.m_text; }
 
     // Overwrites the bytes before releasing them; for secrets such as a typed password.
     void SecureErase();
@@ -48,12 +43,10 @@ template <typename T> class CArrayOf {
 public:
     int GetSize() const { return static_cast<int>(m_items.size()); }
     const T& GetAt(int index) const { return m_items[static_cast<std::size_t>(index)]; }
-    void SetAt(int index, const T& value) { m_items[static_cast<std::size_t>(index)] = value; }
     int Add(const T& value) {
         m_items.push_back(value);
         return GetSize() - 1;
     }
-    void RemoveAll() { m_items.clear(); }
     const T& operator[](int index) const { return GetAt(index); }
 
 private:

@@ -2,7 +2,8 @@
 // resources, creates the QApplication (each dialog sets its template's font on its own
 // window, so the application font stays Qt's) and runs InitInstance. The layer has only
 // modal dialogs, whose loops are QDialog::exec, so there is no application loop to run
-// afterwards, whatever InitInstance returns. The application title is the executable's
+// afterwards, whatever InitInstance returns; the exit code is 0 unless a screenshot asked for
+// could not be written. The application title is the executable's
 // name without extension unless the constructor is given one.
 
 #include "WinApp.h"
@@ -15,11 +16,13 @@
 #include <QApplication>
 
 #include <cerrno>
+#include <iostream>
 #include <string>
 
 namespace {
 
 CWinApp* g_app = nullptr;
+bool g_screenshotFailed = false;
 
 std::string ExecutableTitle() {
     std::string name = program_invocation_short_name;
@@ -65,15 +68,19 @@ int AfxWinMain(int argc, char** argv, const ResourceTable& resources) {
     if (!app)
         return 1;
     app->InitInstance();
-    return 0;
+    return g_screenshotFailed ? 1 : 0;
 }
 
 void AfxScreenshotFirstDialog(const char* pngPath) {
     const std::string path = pngPath ? pngPath : "";
     AddDialogShownHook(nullptr, [path](CDialog& dialog) {
         QCoreApplication::processEvents(); // let pending layout and paint requests settle
-        if (!dialog.SaveWindowImage(path.c_str()))
-            qWarning("cannot write the screenshot %s", path.c_str());
+        CString reason;
+        if (!dialog.SaveWindowImage(path.c_str(), &reason)) {
+            std::cerr << program_invocation_short_name << ": cannot write the screenshot '" << path
+                      << "': " << reason.str() << '\n';
+            g_screenshotFailed = true;
+        }
         dialog.EndDialog(IDCANCEL);
     });
 }

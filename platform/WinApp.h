@@ -21,7 +21,7 @@ public:
     BOOL Enable3dControlsStatic() { return TRUE; }    // controls are drawn by the toolkit's style
     HICON LoadIcon(UINT id) const;
 
-protected:
+    // Public so that a derived application can name it in its own map.
     void OnHelp();
 
     DECLARE_MESSAGE_MAP()
@@ -38,4 +38,5 @@ int AfxWinMain(int argc, char** argv, const ResourceTable& resources);
 
 // After the first modal dialog has been shown and painted, renders it to a PNG file and
 // closes it with IDCANCEL. For screenshots of the program on any display, offscreen too.
+// A file that cannot be written is reported on stderr, and AfxWinMain then returns 1.
 void AfxScreenshotFirstDialog(const char* pngPath);

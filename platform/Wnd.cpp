@@ -12,7 +12,9 @@
 #include "internal/ModalHooks.h"
 
 #include <QApplication>
+#include <QImageWriter>
 #include <QPixmap>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <utility>
@@ -242,11 +244,26 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return m_hWnd ? m_hWnd->ClassProc(message, wParam, lParam) : 0;
 }
 
-BOOL CWnd::SaveWindowImage(const char* pngPath) const {
+BOOL CWnd::SaveWindowImage(const char* pngPath, CString* reason) const {
+    const auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = CString(why.toLocal8Bit().toStdString());
+        return FALSE;
+    };
     QWidget* widget = m_hWnd ? m_hWnd->widget.data() : nullptr;
     if (!widget || !pngPath)
-        return FALSE;
-    return widget->window()->grab().save(QString::fromLocal8Bit(pngPath), "PNG") ? TRUE : FALSE;
+        return fail(QStringLiteral("there is no window"));
+    QSaveFile file(QString::fromLocal8Bit(pngPath));
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    QImageWriter writer(&file, "PNG");
+    if (!writer.write(widget->window()->grab().toImage())) {
+        file.cancelWriting();
+        return fail(writer.errorString());
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return TRUE;
 }
 
 void CWnd::OnPaint() {

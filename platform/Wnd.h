@@ -70,8 +70,9 @@ public:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // Renders the whole window, frame contents included, into a PNG file.
-    BOOL SaveWindowImage(const char* pngPath) const;
+    // Renders the whole window, frame contents included, into a PNG file, replacing it only
+    // once the picture is complete. On failure, reason (if given) says why.
+    BOOL SaveWindowImage(const char* pngPath, CString* reason = nullptr) const;
 
 protected:
     // Default handlers; each passes the current message to DefWindowProc.
@@ -85,7 +86,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Window messages with unpacked parameters.
+// Window messages with unpacked parameters (kept unformatted, like the macros of MessageMap.h).
+// clang-format off
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, KIO_THUNK(self->OnPaint(); return 0;)},
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, KIO_THUNK(self->OnDestroy(); return 0;)},
 #define ON_WM_SETFOCUS()                                                                                               \
@@ -101,3 +103,4 @@ protected:
     {WM_SYSCOMMAND, 0, 0, 0, KIO_THUNK(self->OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;)},
 #define ON_WM_QUERYDRAGICON()                                                                                          \
     {WM_QUERYDRAGICON, 0, 0, 0, KIO_THUNK(return reinterpret_cast<LRESULT>(self->OnQueryDragIcon());)},
+// clang-format on

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-
 namespace kio {
 namespace {
 

@@ -101,7 +101,6 @@ public:
     // Label editing; the editor is a child window of the list.
     HWND BeginLabelEdit(int row);
     void EndLabelEdit(bool commit);
-    int EditedRow() const { return m_editRow; }
 
     ListViewWidget* View() const;
     HWND Header() const { return m_header; }

@@ -37,10 +37,10 @@ std::string ImagePath(const std::string& name) {
 }
 
 BEGIN_MESSAGE_MAP(ListTestDialog, CDialog)
-ON_NOTIFY(LVN_DELETEITEM, kList, &ThisClass::OnDeleteItem)
-ON_NOTIFY(LVN_DELETEITEM, kPlainList, &ThisClass::OnDeleteItem)
-ON_NOTIFY(NM_DBLCLK, kList, &ThisClass::OnDoubleClick)
-ON_NOTIFY(LVN_ENDLABELEDIT, kList, &ThisClass::OnEndLabelEdit)
+    ON_NOTIFY(LVN_DELETEITEM, kList, &ThisClass::OnDeleteItem)
+    ON_NOTIFY(LVN_DELETEITEM, kPlainList, &ThisClass::OnDeleteItem)
+    ON_NOTIFY(NM_DBLCLK, kList, &ThisClass::OnDoubleClick)
+    ON_NOTIFY(LVN_ENDLABELEDIT, kList, &ThisClass::OnEndLabelEdit)
 END_MESSAGE_MAP()
 
 ListTestDialog::ListTestDialog(CWnd& list, CWnd& plainList) : CDialog(kDialog), m_list(list), m_plainList(plainList) {}
