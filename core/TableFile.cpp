@@ -1,6 +1,7 @@
 #include "TableFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -83,6 +84,34 @@ void SyncCurrentFolder() {
         ::fsync(folder.Get());
 }
 
+constexpr std::uint64_t kFnvOffsetBasis = 14695981039346656037ULL;
+constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
+
+// FNV-1a taken eight bytes at a time (the rest byte by byte): a change of any one word always
+// changes the hash, and a load pays a few microseconds for it instead of tens.
+std::uint64_t ContentHash(std::span<const std::uint8_t> bytes) {
+    std::uint64_t hash = kFnvOffsetBasis;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        hash = (hash ^ word) * kFnvPrime;
+    }
+    for (; at < bytes.size(); ++at)
+        hash = (hash ^ bytes[at]) * kFnvPrime;
+    return hash;
+}
+
+// The stamp of an open file, given the bytes of it that a load reads.
+std::optional<FileStamp> StampOf(int fd, std::span<const std::uint8_t> leading) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return std::nullopt;
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    return FileStamp{static_cast<std::uint64_t>(info.st_size),
+                     info.st_mtim.tv_sec * kNanosecondsPerSecond + info.st_mtim.tv_nsec, ContentHash(leading)};
+}
+
 std::string ErrorText(int error) {
     return std::generic_category().message(error);
 }
@@ -105,8 +134,8 @@ LoadOutcome LoadTable(const std::string& name, SpeedTable& table, MissingFile mi
     if (!file && errno == ENOENT) {
         if (missing == MissingFile::Leave)
             return {LoadResult::Missing, 0, ENOENT};
-        if (FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)))
-            return {LoadResult::CreatedEmpty};
+        if (const FileDescriptor created(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)); created)
+            return {LoadResult::CreatedEmpty, 0, 0, StampOf(created.Get(), {})};
         if (errno != EEXIST)
             return {LoadResult::OpenFailed, 0, errno};
         // Created by someone else in the meantime: read what is there now.
@@ -120,8 +149,9 @@ LoadOutcome LoadTable(const std::string& name, SpeedTable& table, MissingFile mi
     if (got < 0)
         return {LoadResult::OpenFailed, 0, errno};
     const auto bytesRead = static_cast<std::size_t>(got);
-    table.ReplaceLeadingValues(std::span(image.data(), bytesRead));
-    return {bytesRead == kImageSize ? LoadResult::Loaded : LoadResult::Short, bytesRead};
+    const std::span<const std::uint8_t> read(image.data(), bytesRead);
+    table.ReplaceLeadingValues(read);
+    return {bytesRead == kImageSize ? LoadResult::Loaded : LoadResult::Short, bytesRead, 0, StampOf(file.Get(), read)};
 }
 
 SaveOutcome SaveTable(const std::string& name, const SpeedTable& table) {
@@ -144,15 +174,32 @@ SaveOutcome SaveTable(const std::string& name, const SpeedTable& table) {
 
     if (::fchmod(file.Get(), NewFileMode(name)) != 0)
         return fail(SaveResult::OpenFailed);
-    if (!WriteFully(file.Get(), table.Image()) || ::fsync(file.Get()) != 0)
+    const TableImage image = table.Image();
+    if (!WriteFully(file.Get(), image) || ::fsync(file.Get()) != 0)
         return fail(SaveResult::WriteFailed);
+    // The rename keeps the time the data got, so the stamp is the new file's.
+    const std::optional<FileStamp> stamp = StampOf(file.Get(), image);
     // close can report a write error that fsync did not (network file systems).
     if (::close(file.Release()) != 0)
         return fail(SaveResult::WriteFailed);
     if (::rename(temporary.c_str(), name.c_str()) != 0)
         return fail(SaveResult::RenameFailed);
     SyncCurrentFolder();
-    return {SaveResult::Saved};
+    return {SaveResult::Saved, 0, stamp};
+}
+
+std::optional<FileStamp> StampTableFile(const std::string& name, const std::string& folder) {
+    if (!IsValidDataFileName(name))
+        return std::nullopt;
+    const std::string path = folder.empty() ? name : folder + "/" + name;
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file)
+        return std::nullopt;
+    TableImage image;
+    const ssize_t got = ReadFully(file.Get(), image);
+    if (got < 0)
+        return std::nullopt;
+    return StampOf(file.Get(), std::span(image.data(), static_cast<std::size_t>(got)));
 }
 
 std::string Describe(const LoadOutcome& outcome) {

@@ -1,8 +1,8 @@
 // AfxMessageBox on a modal QMessageBox: the text, the buttons of the type (OK, or OK and
-// Cancel), its icon, and the application title as caption, over the innermost running
-// dialog. When the box closes, that dialog is made active again at once, so the focus is
-// back in it before the caller goes on (the classic box re-activates its owner as it ends).
-// While a test hook is set, the hook answers instead.
+// Cancel, with OK or Cancel as the default), its icon, and the application title as caption,
+// over the innermost running dialog. When the box closes, that dialog is made active again at
+// once, so the focus is back in it before the caller goes on (the classic box re-activates its
+// owner as it ends). While a test hook is set, the hook answers instead.
 
 #include "Dialog.h"
 
@@ -47,7 +47,7 @@ int AfxMessageBox(const char* text, UINT type) {
     const bool withCancel = (type & 0x0F) == MB_OKCANCEL;
     QMessageBox box(IconFor(type), DecodeText(request.caption), DecodeText(request.text),
                     withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, ownerWindow);
-    box.setDefaultButton(QMessageBox::Ok);
+    box.setDefaultButton(withCancel && (type & 0xF00) == MB_DEFBUTTON2 ? QMessageBox::Cancel : QMessageBox::Ok);
     box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     const int answer = box.exec();
     if (ownerWindow)

@@ -11,6 +11,8 @@ packages=(
     fontconfig fonts-arphic-uming             # a Song-style CJK font for the dialog templates
     xvfb xdotool xclip                        # end-to-end test under a real X server
     clang-14 libclang-rt-14-dev               # libFuzzer harnesses
+    clang-format-14                           # the format and format-check targets
+    time                                      # /usr/bin/time: peak memory in bench/startup.sh
 )
 
 missing=()

@@ -51,4 +51,12 @@ std::string SaveFailedMessage(const std::string& fileName, const SaveOutcome& ou
     return "无法保存文件 “" + fileName + "”：" + reason + "。\n原文件保持不变。";
 }
 
+std::string FileChangedQuestion(const std::string& fileName) {
+    return "速度表文件 “" + fileName + "” 已被其他程序修改。\n覆盖它的修改吗？";
+}
+
+std::string FileDeletedQuestion(const std::string& fileName) {
+    return "速度表文件 “" + fileName + "” 已被其他程序删除。\n重新创建它吗？";
+}
+
 } // namespace kio

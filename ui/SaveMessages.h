@@ -13,5 +13,9 @@ std::string AdminPasswordProblemMessage(const AdminPasswordSetting& setting);
 std::string WrongPasswordMessage();
 // Names the file and the reason; the old file is untouched by a failed atomic save.
 std::string SaveFailedMessage(const std::string& fileName, const SaveOutcome& outcome);
+// Questions before a save would overwrite what someone else wrote since the form read the
+// file, or bring back a file someone removed.
+std::string FileChangedQuestion(const std::string& fileName);
+std::string FileDeletedQuestion(const std::string& fileName);
 
 } // namespace kio

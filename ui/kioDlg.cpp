@@ -4,6 +4,8 @@
 #include "SaveMessages.h"
 #include "TableFile.h"
 
+#include <filesystem>
+
 namespace {
 
 constexpr const char* kStartupFileName = "kio.ini";
@@ -243,7 +245,7 @@ void CKioDlg::OnSourceChanged() {
     m_strDataFile = kio::DataFileName(strMachine.str(), strWire.str(), strMaterial.str());
     m_strDataFileLabel = m_strDataFile;
     // A file that cannot be read leaves the table as it was; the form shows nothing about it.
-    kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create);
+    m_tableStamp = kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create).stamp;
     UpdateData(FALSE);
     OnSelectSlice();
 }
@@ -327,7 +329,7 @@ void CKioDlg::OnOK() {
 }
 
 void CKioDlg::OnOpenTable() {
-    kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create);
+    m_tableStamp = kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create).stamp;
 }
 
 // The menu offers these, but a table is made by choosing its machine, wire and material.
@@ -348,10 +350,30 @@ void CKioDlg::OnSaveTable() {
         AfxMessageBox(kio::WrongPasswordMessage().c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    if (!ConfirmOverwrite()) {
+        return;
+    }
     const kio::SaveOutcome outcome = kio::SaveTable(m_strDataFile.str(), m_table);
     if (outcome.result != kio::SaveResult::Saved) {
         AfxMessageBox(kio::SaveFailedMessage(m_strDataFile.str(), outcome).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return;
     }
+    m_tableStamp = outcome.stamp;
+}
+
+// Another estimator on the shared folder may have saved this file since the form read it, or
+// removed it on purpose: the user decides whether this save replaces that, Cancel being the
+// default. A file nobody touched is saved without a question.
+bool CKioDlg::ConfirmOverwrite() const {
+    const std::string name = m_strDataFile.str();
+    const std::optional<kio::FileStamp> current = kio::StampTableFile(name);
+    if (current == m_tableStamp) {
+        return true;
+    }
+    std::error_code error;
+    const bool deleted = !current && !std::filesystem::exists(name, error) && !error;
+    const std::string question = deleted ? kio::FileDeletedQuestion(name) : kio::FileChangedQuestion(name);
+    return AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK;
 }
 
 void CKioDlg::LoadPassSpeeds(int trim, int opening, int thickness) {

@@ -10,8 +10,10 @@
 #include "Resource.h"
 #include "SpeedTable.h"
 #include "StartupFile.h"
+#include "TableFile.h"
 
 #include <array>
+#include <optional>
 
 class CAboutDlg : public CDialog {
 public:
@@ -69,9 +71,12 @@ private:
     void RewriteListRow(int trim, int opening, int thickness);
     CString ThicknessText(int index) const;
     bool HasRecordSelection(int trim, int thickness) const;
+    bool ConfirmOverwrite() const;
 
     CString m_strDataFile;
     kio::SpeedTable m_table;
+    // The table file as this form last read or wrote it; others share the folder.
+    std::optional<kio::FileStamp> m_tableStamp;
     const double HOLE_TIME;
     const double CORNER_TIME;
 

@@ -1,0 +1,72 @@
+// The toolkit's floor for the start-up figure: the least a Qt program does to show a dialog
+// like kio's and grab it. A QDialog with 56 plain widgets (labels, edits, buttons and combo
+// boxes, as many as the main form has controls, with Chinese texts as its have), as big as
+// the form, is shown modally, grabbed to the PNG file named on the command line once its first
+// paint is due, and the program quits. This is the one file in bench/ that uses Qt directly:
+// it is the baseline that kio's own start-up is measured against (bench/startup.sh).
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kWidgetCount = 56;
+constexpr int kColumns = 8;
+// The size of kio's main form with its menu bar, so that both pictures cost the same to encode.
+constexpr int kWidth = 743;
+constexpr int kHeight = 427;
+
+QWidget* MakeWidget(int index, QWidget* parent) {
+    const QString text = QStringLiteral("速度 %1").arg(index + 1);
+    switch (index % 4) {
+    case 0:
+        return new QLabel(text, parent);
+    case 1:
+        return new QLineEdit(QString::number(12.5 * index), parent);
+    case 2:
+        return new QPushButton(text, parent);
+    default: {
+        auto* combo = new QComboBox(parent);
+        combo->addItems({QStringLiteral("钢"), QStringLiteral("铝"), QStringLiteral("硬质合金")});
+        return combo;
+    }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s PNG-FILE\n", argv[0]);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("kio"));
+    auto* layout = new QGridLayout(&dialog);
+    for (int i = 0; i < kWidgetCount; ++i)
+        layout->addWidget(MakeWidget(i, &dialog), i / kColumns, i % kColumns);
+    dialog.resize(kWidth, kHeight);
+
+    bool saved = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QCoreApplication::processEvents(); // let pending layout and paint requests settle
+        saved = dialog.grab().save(path, "PNG");
+        dialog.reject();
+    });
+    dialog.exec();
+    if (!saved)
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+    return saved ? 0 : 1;
+}
