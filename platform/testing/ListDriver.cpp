@@ -1,11 +1,11 @@
 #include "ListDriver.h"
+#include "Typing.h"
 
 #include "../internal/ListViewHandle.h"
 #include "../internal/ListViewWidget.h"
 #include "../internal/Surface.h"
 
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -118,18 +118,8 @@ void ListDriver::PressKey(Key key, int modifiers) {
     QTest::keyClick(FocusTarget(), ToQt(key), ToQt(modifiers));
 }
 
-// Latin text key by key; other characters committed by an input method, as Chinese text is.
 void ListDriver::TypeText(const char* utf8) {
-    QWidget* target = FocusTarget();
-    for (const QChar c : QString::fromUtf8(utf8)) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(target, c.toLatin1());
-        } else {
-            QInputMethodEvent event;
-            event.setCommitString(QString(c));
-            QApplication::sendEvent(target, &event);
-        }
-    }
+    TypeInto(FocusTarget(), QString::fromUtf8(utf8));
 }
 
 void ListDriver::SetHorizontalScroll(int pixels) {

@@ -3,6 +3,7 @@
 // message routing happen as they would for a user.
 
 #include "WindowDriver.h"
+#include "Typing.h"
 
 #include "../internal/ControlHandles.h"
 #include "../internal/DialogUnits.h"
@@ -16,7 +17,6 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -90,20 +90,6 @@ void WaitUntilActive(QWidget* window) {
     const auto active = [window] { return QApplication::activeWindow() == window; };
     if (!QTest::qWaitFor(active, 200))
         QApplication::setActiveWindow(window);
-}
-
-// Latin text is typed key by key; other characters arrive committed by an input method, as
-// Chinese text does.
-void Type(QWidget* target, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(target, c.toLatin1());
-        } else {
-            QInputMethodEvent event;
-            event.setCommitString(QString(c));
-            QApplication::sendEvent(target, &event);
-        }
-    }
 }
 
 void AfterPopup() {
@@ -205,7 +191,7 @@ void TypeText(int id, std::string_view utf8, bool replace) {
     auto* edit = WidgetAs<QLineEdit>(id);
     QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
     QTest::keyClick(edit, replace ? Qt::Key_A : Qt::Key_End, replace ? Qt::ControlModifier : Qt::NoModifier);
-    Type(edit, FromUtf8(utf8));
+    TypeInto(edit, FromUtf8(utf8));
     ProcessEvents();
 }
 
@@ -257,7 +243,7 @@ void TypeIntoCombo(int id, std::string_view utf8) {
     auto* combo = WidgetAs<QComboBox>(id);
     QTest::mouseClick(combo->lineEdit(), Qt::LeftButton, {}, combo->lineEdit()->rect().center());
     QTest::keyClick(KeyTarget(), Qt::Key_A, Qt::ControlModifier);
-    Type(KeyTarget(), FromUtf8(utf8));
+    TypeInto(KeyTarget(), FromUtf8(utf8));
     ProcessEvents();
 }
 
