@@ -5,7 +5,7 @@
 
 #include "TableFile.h"
 
-#include "support/TemporaryFolder.h"
+#include "TableFileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,31 +33,11 @@ namespace kio {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr uid_t kNobody = 65534;
 
-// File names are resolved against the current folder, so each test runs inside a fresh one.
-class SaveFaultTest : public ::testing::Test {
+class SaveFaultTest : public TableFileFixture {
 protected:
-    static Bytes FileBytes(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    static void WriteFile(const std::string& name, const Bytes& bytes) {
-        std::ofstream out(name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    static std::vector<std::string> FolderEntries() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator("."))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     // Every value differs from the value at the same place of a table with another start.
     static SpeedTable Numbered(double start) {
         SpeedTable table;
@@ -70,15 +50,6 @@ protected:
         table.FromImage(image);
         return table;
     }
-
-    static Bytes ImageBytes(const SpeedTable& table) {
-        const TableImage image = table.Image();
-        return {image.begin(), image.end()};
-    }
-
-    testing::TemporaryFolder m_temporary{"kio-save"};
-    const fs::path& m_folder = m_temporary.Path();
-    testing::CurrentFolder m_current{m_folder};
 };
 
 // Saves in a child process that runs as an ordinary user when the test runs as root, for whom

@@ -1,6 +1,6 @@
 #include "TableFile.h"
 
-#include "support/TemporaryFolder.h"
+#include "TableFileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,29 +20,9 @@ namespace kio {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
-// File names are resolved against the current folder, so each test runs inside a fresh one.
-class TableFileTest : public ::testing::Test {
+class TableFileTest : public TableFileFixture {
 protected:
-    static Bytes FileBytes(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    static void WriteFile(const std::string& name, const Bytes& bytes) {
-        std::ofstream out(name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    static std::vector<std::string> FolderEntries(const fs::path& folder = ".") {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     // A table whose values all differ, including bit patterns that a lossy copy would change.
     static SpeedTable Numbered(double start) {
         SpeedTable table;
@@ -56,15 +36,6 @@ protected:
                 }
         return table;
     }
-
-    static Bytes ImageBytes(const SpeedTable& table) {
-        const TableImage image = table.Image();
-        return {image.begin(), image.end()};
-    }
-
-    testing::TemporaryFolder m_temporary{"kio-core"};
-    const fs::path& m_folder = m_temporary.Path();
-    testing::CurrentFolder m_current{m_folder};
 };
 
 TEST_F(TableFileTest, NameJoinsMachineMaterialAndWire) {

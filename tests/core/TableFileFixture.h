@@ -1,0 +1,52 @@
+#pragma once
+// A fresh current folder for tests of table files, whose names resolve against the current
+// folder, and helpers to read and write the bytes of the files in it.
+
+#include "SpeedTable.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace kio {
+
+class TableFileFixture : public ::testing::Test {
+protected:
+    using Bytes = std::vector<std::uint8_t>;
+
+    static Bytes FileBytes(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static void WriteFile(const std::string& name, const Bytes& bytes) {
+        std::ofstream out(name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    static std::vector<std::string> FolderEntries(const std::filesystem::path& folder = ".") {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static Bytes ImageBytes(const SpeedTable& table) {
+        const TableImage image = table.Image();
+        return {image.begin(), image.end()};
+    }
+
+    testing::TemporaryFolder m_temporary{"kio-table-file"};
+    const std::filesystem::path& m_folder = m_temporary.Path();
+    testing::CurrentFolder m_current{m_folder};
+};
+
+} // namespace kio
