@@ -201,6 +201,7 @@ BatchRead ParseBatchText(std::string_view text) {
     BatchRead read;
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
+    read.jobs.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     int number = 0;
     bool first = true;
     while (!text.empty()) {
