@@ -161,7 +161,7 @@ BatchLine ParseBatchLine(std::string_view line, int number) {
     BatchJob job;
     job.line = number;
     std::vector<std::string> problems;
-    for (int list = 0; list < kListKeyCount; ++list) {
+    for (std::size_t list = 0; list < kSelectionColumns.size(); ++list) {
         std::string& field = fields[kSelectionColumns[list]];
         if (!field.empty())
             job.selections[list] = std::move(field);

@@ -38,9 +38,9 @@ std::string OptionalNumber(const std::optional<double>& value) {
 
 std::string WriteLine(const kio::BatchJob& job) {
     // CSV column order: machine, wire, material, trim, opening, thickness.
-    const int lists[] = {kio::MachineList, kio::WireList, kio::MaterialList, kio::TrimList};
+    const std::size_t lists[] = {kio::MachineList, kio::WireList, kio::MaterialList, kio::TrimList};
     std::string line;
-    for (const int list : lists)
+    for (const std::size_t list : lists)
         line += (job.selections[list] ? QuotedField(*job.selections[list]) : std::string()) + ',';
     line += std::to_string(job.opening) + ',';
     const auto& thickness = job.selections[kio::ThicknessList];
