@@ -197,6 +197,15 @@ std::string FormatListCell(double value) {
     return text;
 }
 
+std::string FormatFixed(double value, int decimals) {
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
+    std::string text = RoundFixed(std::fabs(value), std::max(decimals, 1));
+    if (value < 0 && text.find_first_not_of("0.") != std::string::npos)
+        text.insert(0, 1, '-');
+    return text;
+}
+
 std::string FormatScreenNumber(double value) {
     if (!std::isfinite(value))
         return NonFiniteText(value);

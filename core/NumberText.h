@@ -13,6 +13,9 @@ namespace kio {
 // "%2.1f": one decimal, at least two characters. Negative zero is "0.0"; a negative value that
 // rounds to zero is "-0.0", as printf writes it.
 std::string FormatListCell(double value);
+// A fixed number of decimals (at least 1), rounded as the list rounds; negative zero and a
+// negative value that rounds to zero are written without a sign. Non-finite values as below.
+std::string FormatFixed(double value, int decimals);
 // "%.*g" with precision 15, three-digit exponents (1e+015, 2.5e-005); negative zero is "0".
 // Non-finite values are written "inf", "-inf" and "nan", which ReadScreenNumber refuses.
 std::string FormatScreenNumber(double value);

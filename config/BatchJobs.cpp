@@ -1,0 +1,229 @@
+#include "BatchJobs.h"
+
+#include "NumberText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <utility>
+
+namespace kio {
+namespace {
+
+enum Column { Machine, Wire, Material, Trim, Opening, Thickness, Length, Corners, Holes, Quantity };
+
+constexpr std::array<std::string_view, kBatchColumnCount> kColumnNames = {
+    "machine", "wire", "material", "trim", "opening", "thickness", "length", "corners", "holes", "quantity"};
+constexpr std::string_view kLengthAlias = "part";
+
+// Batch columns of the selections, in StartupList order.
+constexpr std::array<Column, kListKeyCount> kSelectionColumns = {Machine, Wire, Material, Trim, Thickness};
+
+constexpr std::array<std::string_view, 3> kOpeningNames = {"close", "open-U", "open-all"};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view StripBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// The fields of one line, or what makes the line unreadable as CSV.
+std::variant<std::vector<std::string>, std::string> SplitFields(std::string_view line) {
+    std::vector<std::string> fields;
+    std::size_t pos = 0;
+    while (true) {
+        while (pos < line.size() && IsBlank(line[pos]))
+            ++pos;
+        std::string field;
+        if (pos < line.size() && line[pos] == '"') {
+            const std::size_t column = pos + 1;
+            ++pos;
+            while (true) {
+                const std::size_t quote = line.find('"', pos);
+                if (quote == std::string_view::npos)
+                    return "the quoted field at character " + std::to_string(column) + " is not closed";
+                field.append(line.substr(pos, quote - pos));
+                pos = quote + 1;
+                if (pos < line.size() && line[pos] == '"') {
+                    field += '"';
+                    ++pos;
+                } else {
+                    break;
+                }
+            }
+            while (pos < line.size() && IsBlank(line[pos]))
+                ++pos;
+            if (pos < line.size() && line[pos] != ',')
+                return "text after the closing quote at character " + std::to_string(pos + 1);
+        } else {
+            const std::size_t comma = std::min(line.find(',', pos), line.size());
+            field = StripBlanks(line.substr(pos, comma - pos));
+            pos = comma;
+        }
+        fields.push_back(std::move(field));
+        if (pos >= line.size())
+            return fields;
+        ++pos; // the comma
+    }
+}
+
+// The used fields: refuses a line that is too short or has something beyond the last column.
+std::optional<std::string> CheckFieldCount(std::vector<std::string>& fields) {
+    while (fields.size() > kBatchColumnCount && fields.back().empty())
+        fields.pop_back();
+    if (fields.size() > kBatchColumnCount)
+        return "the line has " + std::to_string(fields.size()) + " columns, a job has at most " +
+               std::to_string(kBatchColumnCount);
+    if (fields.size() < kBatchRequiredColumns)
+        return "the line has " + std::to_string(fields.size()) + " columns, a job needs at least " +
+               std::to_string(kBatchRequiredColumns) + " (machine to length)";
+    fields.resize(kBatchColumnCount);
+    return std::nullopt;
+}
+
+bool LooksLikeNumber(std::string_view text) {
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '+' ||
+                          text.front() == '-' || text.front() == '.'))
+        return false;
+    return text.find_first_not_of("0123456789+-.eEdD \t") == std::string_view::npos;
+}
+
+std::optional<double> ReadNumber(std::string_view column, std::string_view text, std::vector<std::string>& problems) {
+    if (text.size() > kScreenNumberMaxChars) {
+        problems.push_back(std::string(column) + ": " + Quoted(text) + " is longer than " +
+                           std::to_string(kScreenNumberMaxChars) + " characters");
+        return std::nullopt;
+    }
+    const auto number = ReadScreenNumber(text);
+    if (!number)
+        problems.push_back(std::string(column) + ": " + Quoted(text) + " is not a number");
+    return number;
+}
+
+std::optional<std::int64_t> ReadQuantity(std::string_view text) {
+    std::int64_t quantity = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), quantity);
+    if (error != std::errc{} || end != text.data() + text.size() || text.front() == '-' || quantity < 1)
+        return std::nullopt;
+    return quantity;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return (x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x) == y;
+    });
+}
+
+} // namespace
+
+std::optional<int> ParseOpeningText(std::string_view text) {
+    for (std::size_t opening = 0; opening < kOpeningNames.size(); ++opening) {
+        if (text == kOpeningNames[opening] || text == std::to_string(opening))
+            return static_cast<int>(opening);
+    }
+    return std::nullopt;
+}
+
+bool IsBatchHeader(std::string_view line) {
+    auto split = SplitFields(line);
+    auto* fields = std::get_if<std::vector<std::string>>(&split);
+    if (!fields || CheckFieldCount(*fields))
+        return false;
+    for (std::size_t column = 0; column < kBatchColumnCount; ++column) {
+        const std::string& field = (*fields)[column];
+        const bool named = EqualsIgnoringCase(field, kColumnNames[column]) ||
+                           (column == Length && EqualsIgnoringCase(field, kLengthAlias));
+        // Trailing columns may be left out of the header as of a job.
+        if (!named && !(column >= kBatchRequiredColumns && field.empty()))
+            return false;
+    }
+    return true;
+}
+
+BatchLine ParseBatchLine(std::string_view line, int number) {
+    auto split = SplitFields(line);
+    if (auto* problem = std::get_if<std::string>(&split))
+        return BatchLineError{number, std::move(*problem)};
+    auto& fields = std::get<std::vector<std::string>>(split);
+    if (auto problem = CheckFieldCount(fields))
+        return BatchLineError{number, std::move(*problem)};
+
+    BatchJob job;
+    job.line = number;
+    std::vector<std::string> problems;
+    for (std::size_t list = 0; list < kSelectionColumns.size(); ++list) {
+        std::string& field = fields[kSelectionColumns[list]];
+        if (!field.empty())
+            job.selections[list] = std::move(field);
+    }
+    if (const std::string& field = fields[Opening]; !field.empty()) {
+        if (const auto opening = ParseOpeningText(field))
+            job.opening = *opening;
+        else
+            problems.push_back("opening: " + Quoted(field) + " is none of close, open-U, open-all, 0, 1, 2");
+    }
+    if (std::string& field = fields[Length]; field.empty())
+        problems.emplace_back("length: a length or a part file is needed");
+    else if (LooksLikeNumber(field))
+        job.length = ReadNumber(kColumnNames[Length], field, problems);
+    else
+        job.partFile = std::move(field);
+    if (const std::string& field = fields[Corners]; !field.empty())
+        job.corners = ReadNumber(kColumnNames[Corners], field, problems);
+    if (const std::string& field = fields[Holes]; !field.empty())
+        job.holes = ReadNumber(kColumnNames[Holes], field, problems);
+    if (const std::string& field = fields[Quantity]; !field.empty()) {
+        if (const auto quantity = ReadQuantity(field))
+            job.quantity = *quantity;
+        else
+            problems.push_back("quantity: " + Quoted(field) + " is not a whole number of at least 1");
+    }
+
+    if (problems.empty())
+        return job;
+    std::string message = problems.front();
+    for (std::size_t i = 1; i < problems.size(); ++i)
+        message += "; " + problems[i];
+    return BatchLineError{number, std::move(message)};
+}
+
+BatchRead ParseBatchText(std::string_view text) {
+    BatchRead read;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    read.jobs.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    int number = 0;
+    bool first = true;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (StripBlanks(line).empty())
+            continue;
+        if (std::exchange(first, false) && IsBatchHeader(line)) {
+            read.header = true;
+            continue;
+        }
+        auto parsed = ParseBatchLine(line, number);
+        if (auto* job = std::get_if<BatchJob>(&parsed))
+            read.jobs.push_back(std::move(*job));
+        else
+            read.errors.push_back(std::get<BatchLineError>(std::move(parsed)));
+    }
+    return read;
+}
+
+} // namespace kio

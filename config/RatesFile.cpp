@@ -1,0 +1,217 @@
+#include "RatesFile.h"
+
+#include "NumberText.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+namespace kio {
+namespace {
+
+constexpr std::string_view kMachineRatePrefix = "machine_rate.";
+
+struct NumberKey {
+    std::string_view name;
+    double Rates::*member;
+    double least;       // smallest value taken
+    bool leastIncluded; // whether the smallest value itself is taken
+    double most;
+};
+
+constexpr double kNoLimit = 1.79769313486231570e308;
+
+constexpr std::array<NumberKey, 8> kNumberKeys = {{
+    {"machine_rate", &Rates::machineRate, 0, true, kNoLimit},
+    {"labour_rate", &Rates::labourRate, 0, true, kNoLimit},
+    {"setup_minutes", &Rates::setupMinutes, 0, true, kNoLimit},
+    {"wire_feed", &Rates::wireFeed, 0, true, kNoLimit},
+    {"wire_price", &Rates::wirePrice, 0, true, kNoLimit},
+    {"margin", &Rates::margin, -100, true, kNoLimit},
+    {"minimum", &Rates::minimum, 0, true, kNoLimit},
+    {"hours_per_day", &Rates::hoursPerDay, 0, false, 24},
+}};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view StripBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::optional<std::string> ReadText(std::string_view value, std::string& problem) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    if (!IsUtf8(value)) {
+        problem = "the text is not UTF-8; save the file as UTF-8";
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+std::optional<double> ReadNumber(std::string_view value, double least, bool leastIncluded, double most,
+                                 std::string& problem) {
+    if (value.size() > kScreenNumberMaxChars) {
+        problem = Quoted(value) + " is longer than " + std::to_string(kScreenNumberMaxChars) + " characters";
+        return std::nullopt;
+    }
+    const auto number = ReadScreenNumber(value);
+    if (!number) {
+        problem = Quoted(value) + " is not a number";
+        return std::nullopt;
+    }
+    const bool tooSmall = leastIncluded ? *number < least : *number <= least;
+    if (tooSmall || *number > most) {
+        problem = Quoted(value) + " is out of range: it must be ";
+        problem += leastIncluded ? "at least " : "more than ";
+        problem += FormatScreenNumber(least);
+        if (most < kNoLimit)
+            problem += " and at most " + FormatScreenNumber(most);
+        return std::nullopt;
+    }
+    return number;
+}
+
+// Applies one "key = value" line; returns what is wrong with it, or nothing.
+std::optional<std::string> ApplyLine(std::string_view line, RatesSettings& settings) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return "expected 'key = value' or a '#' comment";
+    const std::string_view key = StripBlanks(line.substr(0, equals));
+    const std::string_view value = StripBlanks(line.substr(equals + 1));
+    if (key.empty())
+        return "a key is missing before '='";
+
+    std::string problem;
+    if (key == "shop_name" || key == "currency") {
+        auto text = ReadText(value, problem);
+        if (!text)
+            return std::string(key) + ": " + problem;
+        (key == "shop_name" ? settings.shopName : settings.rates.currency) = std::move(*text);
+        return std::nullopt;
+    }
+    for (const NumberKey& number : kNumberKeys) {
+        if (key != number.name)
+            continue;
+        const auto read = ReadNumber(value, number.least, number.leastIncluded, number.most, problem);
+        if (!read)
+            return std::string(key) + ": " + problem;
+        settings.rates.*number.member = *read;
+        return std::nullopt;
+    }
+    if (key.starts_with(kMachineRatePrefix)) {
+        const std::string_view machine = StripBlanks(key.substr(kMachineRatePrefix.size()));
+        if (machine.empty())
+            return "machine_rate. needs a machine entry after the dot";
+        if (!IsUtf8(machine))
+            return std::string(key) + ": the machine entry is not UTF-8; save the file as UTF-8";
+        const auto read = ReadNumber(value, 0, true, kNoLimit, problem);
+        if (!read)
+            return std::string(key) + ": " + problem;
+        settings.machineRates.insert_or_assign(std::string(machine), *read);
+        return std::nullopt;
+    }
+    return "unknown key " + Quoted(key);
+}
+
+} // namespace
+
+Rates RatesSettings::ForMachine(std::string_view machine) const {
+    Rates result = rates;
+    if (const auto found = machineRates.find(machine); found != machineRates.end())
+        result.machineRate = found->second;
+    return result;
+}
+
+RatesRead ParseRatesText(std::string_view text) {
+    RatesRead read;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    int number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        line = StripBlanks(line);
+        if (line.empty() || line.front() == '#')
+            continue;
+        if (auto problem = ApplyLine(line, read.settings))
+            read.errors.push_back({number, std::move(*problem)});
+    }
+    return read;
+}
+
+RatesRead ReadRatesFile(const std::string& path) {
+    RatesRead read;
+    errno = 0;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        read.source = errno == ENOENT || errno == ENOTDIR ? RatesSource::Missing : RatesSource::Unreadable;
+        return read;
+    }
+    std::string text;
+    std::array<char, 4096> buffer;
+    std::size_t count = 0;
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0)
+        text.append(buffer.data(), count);
+    if (std::ferror(file.get())) {
+        read.source = RatesSource::Unreadable;
+        return read;
+    }
+    return ParseRatesText(text);
+}
+
+std::string DescribeRatesError(const std::string& path, const RatesLineError& error) {
+    return path + ":" + std::to_string(error.line) + ": " + error.message;
+}
+
+} // namespace kio

@@ -1,0 +1,62 @@
+#pragma once
+// The shop's rates file kio-rates.ini in the data folder: UTF-8 "key = value" lines that give
+// the rates a quote starts from.
+//
+// A line whose first non-blank character is '#' is a comment; blank lines are skipped; a
+// byte-order mark at the start is skipped; lines end with LF or CR LF. Blanks and tabs around
+// the key and the value do not count, and a text value may be put in double quotes to keep
+// blanks of its own. Numbers are read as the window reads its edits. A line that cannot be
+// used (no '=', an unknown key, a number that cannot be read or is out of range, a text that
+// is not UTF-8) is reported with its line number and changes nothing: the key keeps its
+// default, or its value from an earlier good line. A key given twice takes its last good value.
+
+#include "Quote.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kio {
+
+inline constexpr const char* kRatesFileName = "kio-rates.ini";
+
+struct RatesSettings {
+    std::string shopName;
+    Rates rates;
+    // machine_rate.<machine entry>: the machine rate of one machine, keyed by the entry's text.
+    std::map<std::string, double, std::less<>> machineRates;
+
+    // The rates for a quote on the machine with this entry text.
+    Rates ForMachine(std::string_view machine) const;
+
+    friend bool operator==(const RatesSettings&, const RatesSettings&) = default;
+};
+
+struct RatesLineError {
+    int line = 0; // counted from 1
+    std::string message;
+
+    friend bool operator==(const RatesLineError&, const RatesLineError&) = default;
+};
+
+enum class RatesSource {
+    File,       // the file was read (its bad lines, if any, are in errors)
+    Missing,    // there is no such file: the defaults
+    Unreadable, // the file exists but cannot be read: the defaults
+};
+
+struct RatesRead {
+    RatesSettings settings;
+    RatesSource source = RatesSource::File;
+    std::vector<RatesLineError> errors;
+};
+
+RatesRead ParseRatesText(std::string_view text);
+RatesRead ReadRatesFile(const std::string& path);
+
+// "PATH:LINE: message", for standard error or a message box.
+std::string DescribeRatesError(const std::string& path, const RatesLineError& error);
+
+} // namespace kio

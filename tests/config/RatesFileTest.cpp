@@ -1,0 +1,151 @@
+#include "RatesFile.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace kio {
+
+void PrintTo(const RatesLineError& error, std::ostream* os) {
+    *os << error.line << ": " << error.message;
+}
+
+void PrintTo(const RatesSettings& settings, std::ostream* os) {
+    const Rates& r = settings.rates;
+    *os << "shop " << ::testing::PrintToString(settings.shopName) << ", currency "
+        << ::testing::PrintToString(r.currency) << ", rates " << r.machineRate << ' ' << r.labourRate << ' '
+        << r.setupMinutes << ' ' << r.wireFeed << ' ' << r.wirePrice << ' ' << r.margin << ' ' << r.minimum << ' '
+        << r.hoursPerDay;
+    for (const auto& [machine, rate] : settings.machineRates)
+        *os << ", " << ::testing::PrintToString(machine) << ' ' << rate;
+}
+
+namespace {
+
+TEST(RatesFile, ReadsEveryKeyWithCommentsBlankLinesAndCrLf) {
+    const std::string text = "\xEF\xBB\xBF# rates of the shop\r\n"
+                             "shop_name = \"  精密线切割  \"\r\n"
+                             "\r\n"
+                             "currency=元\r\n"
+                             "  machine_rate =\t120\r\n"
+                             "labour_rate = 60\n"
+                             "setup_minutes = 30\n"
+                             "   # wire\n"
+                             "wire_feed = 0.25\n"
+                             "wire_price = 0.5\n"
+                             "margin = 20\n"
+                             "minimum = 100\n"
+                             "hours_per_day = 7.5\n"
+                             "machine_rate.DK7732 = 90\n"
+                             "machine_rate.快走丝 = 45";
+    const RatesRead read = ParseRatesText(text);
+    EXPECT_TRUE(read.errors.empty());
+    EXPECT_EQ(read.source, RatesSource::File);
+
+    RatesSettings expected;
+    expected.shopName = "  精密线切割  ";
+    expected.rates.currency = "元";
+    expected.rates.machineRate = 120;
+    expected.rates.labourRate = 60;
+    expected.rates.setupMinutes = 30;
+    expected.rates.wireFeed = 0.25;
+    expected.rates.wirePrice = 0.5;
+    expected.rates.margin = 20;
+    expected.rates.minimum = 100;
+    expected.rates.hoursPerDay = 7.5;
+    expected.machineRates = {{"DK7732", 90}, {"快走丝", 45}};
+    EXPECT_EQ(read.settings, expected);
+}
+
+TEST(RatesFile, EmptyTextGivesTheDefaults) {
+    const RatesRead read = ParseRatesText("");
+    EXPECT_TRUE(read.errors.empty());
+    EXPECT_EQ(read.settings, RatesSettings{});
+    EXPECT_EQ(read.settings.rates.currency, "元");
+    EXPECT_EQ(read.settings.rates.hoursPerDay, 8);
+    EXPECT_EQ(read.settings.rates.machineRate, 0);
+}
+
+// Each bad line sits on line 2 between good lines; it is reported and changes nothing.
+TEST(RatesFile, BadLineIsReportedWithItsNumberAndChangesNothing) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"machine_rate 120", "expected 'key = value' or a '#' comment"},
+        {"= 5", "a key is missing before '='"},
+        {"machine_rat = 120", "unknown key 'machine_rat'"},
+        {"Margin = 5", "unknown key 'Margin'"},
+        {"labour_rate = sixty", "labour_rate: 'sixty' is not a number"},
+        {"labour_rate =", "labour_rate: '' is not a number"},
+        {"machine_rate = 120 # per hour", "machine_rate: '120 # per hour' is not a number"},
+        {"minimum = -1", "minimum: '-1' is out of range: it must be at least 0"},
+        {"margin = -100.5", "margin: '-100.5' is out of range: it must be at least -100"},
+        {"hours_per_day = 0", "hours_per_day: '0' is out of range: it must be more than 0 and at most 24"},
+        {"hours_per_day = 24.5", "hours_per_day: '24.5' is out of range: it must be more than 0 and at most 24"},
+        {"wire_feed = 0.00000000000000000000000000000001",
+         "wire_feed: '0.00000000000000000000000000000001' is longer than 31 characters"},
+        {"currency = \xc8\xcb\xc3\xf1\xb1\xd2", "currency: the text is not UTF-8; save the file as UTF-8"}, // GBK
+        {"machine_rate. = 50", "machine_rate. needs a machine entry after the dot"},
+        {"machine_rate.A1 = -5", "machine_rate.A1: '-5' is out of range: it must be at least 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const RatesRead read = ParseRatesText(std::string("shop_name = S\n") + c.line + "\n# end\n");
+        const std::vector<RatesLineError> errors = {{2, c.message}};
+        EXPECT_EQ(read.errors, errors);
+        RatesSettings expected;
+        expected.shopName = "S";
+        EXPECT_EQ(read.settings, expected);
+    }
+}
+
+TEST(RatesFile, KeyGivenTwiceTakesItsLastGoodValue) {
+    const RatesRead read = ParseRatesText("margin = 10\nmargin = 15\nmargin = lots\nmachine_rate.A = 1\n"
+                                          "machine_rate.A = 2\n");
+    ASSERT_EQ(read.errors.size(), 1u);
+    EXPECT_EQ(read.errors[0].line, 3);
+    EXPECT_EQ(read.settings.rates.margin, 15);
+    EXPECT_EQ(read.settings.machineRates.at("A"), 2);
+}
+
+TEST(RatesFile, MachineRateOverridesOnlyItsMachine) {
+    const RatesSettings settings = ParseRatesText("machine_rate = 120\nmachine_rate.DK7740 = 90\n").settings;
+    EXPECT_EQ(settings.ForMachine("DK7740").machineRate, 90);
+    EXPECT_EQ(settings.ForMachine("DK7732").machineRate, 120);
+    EXPECT_EQ(settings.ForMachine("dk7740").machineRate, 120); // entries are exact texts
+
+    // 60 minutes a part, 2 parts: 2 h at the machine's own 90 an hour.
+    EXPECT_EQ(ComputeQuote(60, 2, settings.ForMachine("DK7740")).price, 180);
+}
+
+TEST(RatesFile, FileThatIsMissingOrUnreadableGivesTheDefaults) {
+    const testing::TemporaryFolder folder("kio-rates");
+    const std::string path = (folder.Path() / kRatesFileName).string();
+
+    RatesRead read = ReadRatesFile(path);
+    EXPECT_EQ(read.source, RatesSource::Missing);
+    EXPECT_EQ(read.settings, RatesSettings{});
+
+    std::filesystem::create_directory(path);
+    read = ReadRatesFile(path);
+    EXPECT_EQ(read.source, RatesSource::Unreadable);
+    EXPECT_EQ(read.settings, RatesSettings{});
+}
+
+TEST(RatesFile, FileIsReadAsItsText) {
+    const testing::TemporaryFolder folder("kio-rates");
+    const std::string path = (folder.Path() / kRatesFileName).string();
+    std::ofstream(path, std::ios::binary) << "currency = CNY\nmachine_rate = x\n";
+
+    const RatesRead read = ReadRatesFile(path);
+    EXPECT_EQ(read.source, RatesSource::File);
+    EXPECT_EQ(read.settings.rates.currency, "CNY");
+    ASSERT_EQ(read.errors.size(), 1u);
+    EXPECT_EQ(DescribeRatesError(path, read.errors[0]), path + ":2: machine_rate: 'x' is not a number");
+}
+
+} // namespace
+} // namespace kio
