@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the kio program: kio [--screenshot FILE] [DIR], kio --set-admin-password
 // [DIR], kio --version, kio --help. DIR is the data folder (kio.ini, the speed tables and the
-// administrator password setting); without it the current folder is used.
+// administrator password setting); without it the program looks for one (DataFolder.h).
 
 #include <span>
 #include <string>
@@ -13,7 +13,7 @@ enum class KioAction { Run, Version, Help, SetAdminPassword };
 
 struct KioCommandLine {
     KioAction action = KioAction::Run;
-    std::string folder;         // empty: the current folder
+    std::string folder;         // empty: none given
     std::string screenshotPath; // Run only; empty: no screenshot
 
     friend bool operator==(const KioCommandLine&, const KioCommandLine&) = default;

@@ -1,13 +1,57 @@
-// kio: parses the command line, then runs the form on the data folder.
+// kio: parses the command line, picks the data folder, then runs the form on it.
 #include "AdminPassword.h"
 #include "CommandLine.h"
+#include "DataFolder.h"
 #include "KioResources.h"
+#include "LastDataFolder.h"
+#include "kio.h"
 
 #include "Afx.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// The folder argument as an absolute name, or the reason it cannot be a data folder.
+std::error_code CheckFolder(const std::string& folder, std::string& absolute) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (error) {
+        return error;
+    }
+    if (!std::filesystem::is_directory(status)) {
+        return std::make_error_code(std::errc::not_a_directory);
+    }
+    if (::access(folder.c_str(), X_OK) != 0) {
+        return {errno, std::generic_category()};
+    }
+    absolute = std::filesystem::absolute(folder, error).lexically_normal().string();
+    if (absolute.size() > 1 && absolute.ends_with('/')) {
+        absolute.pop_back();
+    }
+    return error;
+}
+
+// The data folder of a run that never asks: the one found, else the current folder.
+std::string FolderWithoutAsking(const kio::DataFolderChoice& choice, const std::string& current) {
+    if (choice.source != kio::FolderSource::None) {
+        return choice.folder;
+    }
+    return current.empty() ? "." : current;
+}
+
+constexpr const char* kNoDisplayMessage =
+    "kio: no display found: neither DISPLAY nor WAYLAND_DISPLAY is set, so the form cannot be shown.\n"
+    "Start kio from a desktop session, or save a picture of the form without a display:\n"
+    "  kio --screenshot FILE.png [DIR]\n";
+
+} // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,24 +73,41 @@ int main(int argc, char** argv) {
         break;
     }
 
-    // The picture's name is taken relative to where kio was started, not to the data folder.
-    const std::string screenshot =
-        command.screenshotPath.empty() ? std::string() : std::filesystem::absolute(command.screenshotPath).string();
+    std::string argument;
     if (!command.folder.empty()) {
-        std::error_code error;
-        std::filesystem::current_path(command.folder, error);
-        if (error) {
+        if (const std::error_code error = CheckFolder(command.folder, argument)) {
             std::cerr << "kio: cannot open the folder '" << command.folder << "': " << error.message() << '\n';
             return 1;
         }
     }
+    std::error_code noCurrent;
+    const std::string current = std::filesystem::current_path(noCurrent).string();
+    const std::string lastFolderFile = kio::LastDataFolderFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const kio::DataFolderChoice choice =
+        kio::ChooseDataFolder(argument, current, kio::ReadLastDataFolder(lastFolderFile));
+    if (choice.source == kio::FolderSource::Remembered) {
+        std::cerr << "kio: the current folder has no kio.ini; using the data folder of the last run, '" << choice.folder
+                  << "'\n";
+    }
 
     if (command.action == kio::KioAction::SetAdminPassword) {
-        const std::string setting = (std::filesystem::current_path() / kio::kAdminPasswordFileName).string();
+        const std::string setting =
+            (std::filesystem::path(FolderWithoutAsking(choice, current)) / kio::kAdminPasswordFileName).string();
         return kio::SetAdminPassword(setting, kio::StandardInputSecretReader(), std::cout, std::cerr);
     }
-    if (!screenshot.empty()) {
-        AfxScreenshotFirstDialog(screenshot.c_str());
+
+    if (!command.screenshotPath.empty()) {
+        // The picture's name is taken relative to where kio was started, not to the data folder.
+        AfxScreenshotFirstDialog(std::filesystem::absolute(command.screenshotPath).c_str());
+        // An unattended run asks for nothing and leaves no trace in the user's settings.
+        theApp.m_dataFolder = FolderWithoutAsking(choice, current);
+    } else {
+        if (!AfxDisplayAvailable()) {
+            std::cerr << kNoDisplayMessage;
+            return 1;
+        }
+        theApp.m_dataFolder = choice.folder;
+        theApp.m_lastFolderFile = lastFolderFile;
     }
     // The toolkit sees only the program name: every argument has been taken above.
     return AfxWinMain(1, argv, KioResources());

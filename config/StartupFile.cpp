@@ -30,6 +30,77 @@ int StartupKey(std::string_view token) {
     return static_cast<int>(negative ? -magnitude : std::min(magnitude, kLimit - 1));
 }
 
+// Follows a byte sequence and tells whether it is well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF) without keeping the bytes.
+class Utf8Check {
+public:
+    void Add(unsigned char byte) {
+        if (!m_valid) {
+            return;
+        }
+        if (m_pending > 0) {
+            m_valid = byte >= m_low && byte <= m_high;
+            m_low = 0x80;
+            m_high = 0xBF;
+            --m_pending;
+            return;
+        }
+        if (byte < 0x80) {
+            return;
+        }
+        if (byte >= 0xC2 && byte <= 0xDF) {
+            m_pending = 1;
+        } else if (byte >= 0xE0 && byte <= 0xEF) {
+            m_pending = 2;
+            m_low = byte == 0xE0 ? 0xA0 : 0x80;
+            m_high = byte == 0xED ? 0x9F : 0xBF;
+        } else if (byte >= 0xF0 && byte <= 0xF4) {
+            m_pending = 3;
+            m_low = byte == 0xF0 ? 0x90 : 0x80;
+            m_high = byte == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            m_valid = false;
+        }
+    }
+    bool Valid() const { return m_valid && m_pending == 0; }
+
+private:
+    bool m_valid = true;
+    int m_pending = 0;
+    unsigned char m_low = 0x80;
+    unsigned char m_high = 0xBF;
+};
+
+bool IsGbkLead(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+bool IsGbkTrail(unsigned char byte) {
+    return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
+}
+
+// The length of the longest run of whole characters within kMaxTokenBytes, given at least the
+// first kMaxTokenBytes + 1 bytes of a longer token, so that a cut never splits a character.
+std::size_t CutLength(std::string_view head, bool utf8) {
+    std::size_t length = 0;
+    if (utf8) {
+        length = kMaxTokenBytes;
+        while (length > 0 && (static_cast<unsigned char>(head[length]) & 0xC0) == 0x80) {
+            --length;
+        }
+        return length;
+    }
+    while (length < kMaxTokenBytes) {
+        const bool pair = IsGbkLead(static_cast<unsigned char>(head[length])) &&
+                          IsGbkTrail(static_cast<unsigned char>(head[length + 1]));
+        const std::size_t next = length + (pair ? 2 : 1);
+        if (next > kMaxTokenBytes) {
+            break;
+        }
+        length = next;
+    }
+    return length;
+}
+
 // Splits the bytes of a source into tokens; the text ends at the source's end or at its
 // first 0x1A byte. NextByte() returns a byte 0-255 or kEndOfText.
 template <class NextByte> class TokenReader {
@@ -44,11 +115,17 @@ public:
         if (byte == kEndOfText) {
             return std::nullopt;
         }
+        // One byte beyond the limit is kept to see whether the cut falls inside a character.
         std::string token;
+        Utf8Check utf8;
         for (; byte != kEndOfText && !IsSpace(byte); byte = Get()) {
-            if (token.size() < kMaxTokenBytes) {
+            utf8.Add(static_cast<unsigned char>(byte));
+            if (token.size() <= kMaxTokenBytes) {
                 token.push_back(static_cast<char>(byte));
             }
+        }
+        if (token.size() > kMaxTokenBytes) {
+            token.resize(CutLength(token, utf8.Valid()));
         }
         return token;
     }

@@ -12,7 +12,10 @@
 // - A key is the leading integer of its token (optional sign, then digits; none gives 0). A
 //   number beyond the 32-bit range saturates: a huge positive key ends the reading, a huge
 //   negative one is skipped.
-// - A token longer than 59 bytes is kept cut to its first 59 bytes, as key and as value.
+// - A token longer than 59 bytes is kept cut, as key and as value, to the whole characters
+//   within its first 59 bytes: UTF-8 characters when the whole token is valid UTF-8, otherwise
+//   GBK ones (a lead byte 0x81-0xFE with a trail byte 0x40-0xFE other than 0x7F makes a pair,
+//   any other byte stands alone).
 // - A text that ends without an end key keeps everything read until then.
 // - A list or caption key that is the last token, with no value after it, is dropped.
 // - A file that cannot be opened or read gives no settings at all; the window then starts with
@@ -25,6 +28,9 @@
 #include <vector>
 
 namespace kio {
+
+// Its name in the data folder.
+inline constexpr const char* kStartupFileName = "kio.ini";
 
 inline constexpr int kListKeyCount = 5;    // keys 0 ... 4
 inline constexpr int kFirstCaptionKey = 5; // keys 5 ... 15

@@ -78,8 +78,8 @@ mode_t NewFileMode(const std::string& name) {
 }
 
 // Makes the rename itself durable; a folder that cannot be synced is no reason to fail the save.
-void SyncCurrentFolder() {
-    const FileDescriptor folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void SyncFolder(const std::string& name) {
+    const FileDescriptor folder(::open(name.empty() ? "." : name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder)
         ::fsync(folder.Get());
 }
@@ -112,6 +112,10 @@ std::optional<FileStamp> StampOf(int fd, std::span<const std::uint8_t> leading) 
                      info.st_mtim.tv_sec * kNanosecondsPerSecond + info.st_mtim.tv_nsec, ContentHash(leading)};
 }
 
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : folder + "/" + name;
+}
+
 std::string ErrorText(int error) {
     return std::generic_category().message(error);
 }
@@ -129,7 +133,7 @@ bool IsValidDataFileName(const std::string& name) {
 LoadOutcome LoadTable(const std::string& name, SpeedTable& table, MissingFile missing, const std::string& folder) {
     if (!IsValidDataFileName(name))
         return {LoadResult::InvalidName};
-    const std::string path = folder.empty() ? name : folder + "/" + name;
+    const std::string path = InFolder(folder, name);
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file && errno == ENOENT) {
         if (missing == MissingFile::Leave)
@@ -154,14 +158,15 @@ LoadOutcome LoadTable(const std::string& name, SpeedTable& table, MissingFile mi
     return {bytesRead == kImageSize ? LoadResult::Loaded : LoadResult::Short, bytesRead, 0, StampOf(file.Get(), read)};
 }
 
-SaveOutcome SaveTable(const std::string& name, const SpeedTable& table) {
+SaveOutcome SaveTable(const std::string& name, const SpeedTable& table, const std::string& folder) {
     if (!IsValidDataFileName(name))
         return {SaveResult::InvalidName};
+    const std::string path = InFolder(folder, name);
     // Replacing the file by a rename would get round a file that is write-protected; keep it protected.
-    if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         return {SaveResult::OpenFailed, errno};
 
-    std::string temporary = name + ".XXXXXX";
+    std::string temporary = path + ".XXXXXX";
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file)
         return {SaveResult::OpenFailed, errno};
@@ -172,7 +177,7 @@ SaveOutcome SaveTable(const std::string& name, const SpeedTable& table) {
         return SaveOutcome{result, error};
     };
 
-    if (::fchmod(file.Get(), NewFileMode(name)) != 0)
+    if (::fchmod(file.Get(), NewFileMode(path)) != 0)
         return fail(SaveResult::OpenFailed);
     const TableImage image = table.Image();
     if (!WriteFully(file.Get(), image) || ::fsync(file.Get()) != 0)
@@ -182,16 +187,16 @@ SaveOutcome SaveTable(const std::string& name, const SpeedTable& table) {
     // close can report a write error that fsync did not (network file systems).
     if (::close(file.Release()) != 0)
         return fail(SaveResult::WriteFailed);
-    if (::rename(temporary.c_str(), name.c_str()) != 0)
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
         return fail(SaveResult::RenameFailed);
-    SyncCurrentFolder();
+    SyncFolder(folder);
     return {SaveResult::Saved, 0, stamp};
 }
 
 std::optional<FileStamp> StampTableFile(const std::string& name, const std::string& folder) {
     if (!IsValidDataFileName(name))
         return std::nullopt;
-    const std::string path = folder.empty() ? name : folder + "/" + name;
+    const std::string path = InFolder(folder, name);
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file)
         return std::nullopt;

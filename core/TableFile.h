@@ -1,6 +1,6 @@
 #pragma once
 // Speed table files: a 38,880-byte image of a SpeedTable, named after the source selection,
-// resolved against the current folder.
+// resolved against the data folder.
 
 #include "SpeedTable.h"
 
@@ -66,8 +66,9 @@ struct SaveOutcome {
 };
 
 // Atomic: writes the whole image to a temporary file in the same folder, flushes it to disk,
-// then renames it over the old file.
-SaveOutcome SaveTable(const std::string& name, const SpeedTable& table);
+// then renames it over the old file. The name is resolved against the folder, the current one
+// when none is given.
+SaveOutcome SaveTable(const std::string& name, const SpeedTable& table, const std::string& folder = {});
 
 // The file's stamp now; nothing when it does not exist or cannot be read.
 std::optional<FileStamp> StampTableFile(const std::string& name, const std::string& folder = {});

@@ -66,3 +66,7 @@ void DDX_Radio(CDataExchange* pDX, int id, int& value);
 // A modal message box with one OK button; the caption is the application title.
 int AfxMessageBox(const char* text, UINT type = MB_OK);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK);
+
+// A modal folder chooser over the innermost running dialog, opened on startFolder. Folder
+// names are the file system's bytes. FALSE when the user cancels.
+BOOL AfxChooseFolder(const char* title, const char* startFolder, CString& folder);

@@ -2,7 +2,8 @@
 // Cancel, with OK or Cancel as the default), its icon, and the application title as caption,
 // over the innermost running dialog. When the box closes, that dialog is made active again at
 // once, so the focus is back in it before the caller goes on (the classic box re-activates its
-// owner as it ends). While a test hook is set, the hook answers instead.
+// owner as it ends). While a test hook is set, the hook answers instead. AfxChooseFolder is
+// the toolkit's folder dialog over the same owner.
 
 #include "Dialog.h"
 
@@ -12,10 +13,17 @@
 #include "internal/WindowHandle.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 
 namespace {
+
+QWidget* OwnerWindow() {
+    const CDialog* owner = InnermostDialog();
+    return owner && owner->GetSafeHwnd() ? owner->GetSafeHwnd()->widget.data() : nullptr;
+}
 
 QMessageBox::Icon IconFor(UINT type) {
     switch (type & 0xF0) {
@@ -42,8 +50,7 @@ int AfxMessageBox(const char* text, UINT type) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return IDCANCEL;
 
-    const CDialog* owner = InnermostDialog();
-    QPointer<QWidget> ownerWindow = owner && owner->GetSafeHwnd() ? owner->GetSafeHwnd()->widget.data() : nullptr;
+    QPointer<QWidget> ownerWindow = OwnerWindow();
     const bool withCancel = (type & 0x0F) == MB_OKCANCEL;
     QMessageBox box(IconFor(type), DecodeText(request.caption), DecodeText(request.text),
                     withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, ownerWindow);
@@ -59,4 +66,15 @@ int AfxMessageBox(UINT stringId, UINT type) {
     CString text;
     text.LoadString(stringId);
     return AfxMessageBox(text, type);
+}
+
+BOOL AfxChooseFolder(const char* title, const char* startFolder, CString& folder) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return FALSE;
+    const QString chosen = QFileDialog::getExistingDirectory(OwnerWindow(), DecodeText(title ? title : ""),
+                                                             QFile::decodeName(startFolder ? startFolder : ""));
+    if (chosen.isEmpty())
+        return FALSE;
+    folder = CString(QFile::encodeName(chosen).toStdString());
+    return TRUE;
 }

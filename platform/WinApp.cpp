@@ -14,6 +14,8 @@
 #include "internal/ModalHooks.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cerrno>
 #include <iostream>
@@ -23,6 +25,7 @@ namespace {
 
 CWinApp* g_app = nullptr;
 bool g_screenshotFailed = false;
+QTranslator* g_toolkitTranslator = nullptr;
 
 std::string ExecutableTitle() {
     std::string name = program_invocation_short_name;
@@ -73,8 +76,18 @@ int AfxWinMain(int argc, char** argv, const ResourceTable& resources) {
 
 void AfxScreenshotFirstDialog(const char* pngPath) {
     const std::string path = pngPath ? pngPath : "";
+    if (!AfxDisplayAvailable())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetMessageBoxHook([](const MessageBoxRequest& request) {
+        std::cerr << program_invocation_short_name << ": " << request.text << '\n';
+        const bool cancelFirst = (request.type & 0x0F) == MB_OKCANCEL && (request.type & 0xF00) == MB_DEFBUTTON2;
+        return cancelFirst ? IDCANCEL : IDOK;
+    });
     AddDialogShownHook(nullptr, [path](CDialog& dialog) {
         QCoreApplication::processEvents(); // let pending layout and paint requests settle
+        // The reason goes to stderr, which speaks English like the rest of the command line.
+        if (g_toolkitTranslator)
+            QCoreApplication::removeTranslator(g_toolkitTranslator);
         CString reason;
         if (!dialog.SaveWindowImage(path.c_str(), &reason)) {
             std::cerr << program_invocation_short_name << ": cannot write the screenshot '" << path
@@ -83,4 +96,27 @@ void AfxScreenshotFirstDialog(const char* pngPath) {
         }
         dialog.EndDialog(IDCANCEL);
     });
+}
+
+bool AfxDisplayAvailable() {
+    // The first platform named, without its options ("xcb:option=value;wayland").
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM").split(';').constFirst().split(':').constFirst().trimmed();
+    const bool needsDisplay = platform.isEmpty() || platform == "xcb" || platform.startsWith("wayland");
+    return !needsDisplay || !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+bool AfxLoadToolkitTranslations(const char* language) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || !language)
+        return false;
+    auto* translator = new QTranslator(application);
+    if (!translator->load(QStringLiteral("qtbase_") + QString::fromLatin1(language),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    if (!QCoreApplication::installTranslator(translator))
+        return false;
+    g_toolkitTranslator = translator;
+    return true;
 }

@@ -37,6 +37,18 @@ CWinApp* AfxGetApp();
 int AfxWinMain(int argc, char** argv, const ResourceTable& resources);
 
 // After the first modal dialog has been shown and painted, renders it to a PNG file and
-// closes it with IDCANCEL. For screenshots of the program on any display, offscreen too.
-// A file that cannot be written is reported on stderr, and AfxWinMain then returns 1.
+// closes it with IDCANCEL. For screenshots of the program on any display, offscreen too, and
+// without one: the toolkit then draws offscreen. The run is unattended, so message boxes are
+// not shown: their text goes to stderr and they take their default answer. A file that cannot
+// be written is reported on stderr, and AfxWinMain then returns 1. Call before AfxWinMain.
 void AfxScreenshotFirstDialog(const char* pngPath);
+
+// False when the toolkit would need a display and none is named: its platform is X11 or
+// Wayland (the default when none is set) and neither DISPLAY nor WAYLAND_DISPLAY is set.
+// AfxWinMain would then stop the program inside the toolkit, so ask before calling it.
+bool AfxDisplayAvailable();
+
+// Installs the toolkit's own translations (standard buttons, the folder dialog) for the
+// language, such as "zh_CN", whatever the locale says. False when they are not installed or
+// the toolkit is not started yet.
+bool AfxLoadToolkitTranslations(const char* language);

@@ -10,6 +10,7 @@
 #include "internal/DialogWindow.h"
 #include "internal/IconHandle.h"
 #include "internal/ModalHooks.h"
+#include "internal/TextCodec.h"
 
 #include <QApplication>
 #include <QImageWriter>
@@ -95,6 +96,11 @@ CString CWnd::GetWindowTextPrefix(int maxChars) const {
 
 int CWnd::GetWindowTextLength() const {
     return m_hWnd ? static_cast<int>(m_hWnd->Text().size()) : 0;
+}
+
+void CWnd::SetToolTipText(const char* text) {
+    if (m_hWnd && m_hWnd->widget)
+        m_hWnd->widget->setToolTip(DecodeText(text ? text : ""));
 }
 
 DWORD CWnd::GetStyle() const {

@@ -40,6 +40,9 @@ public:
     CString GetWindowTextPrefix(int maxChars) const;
     int GetWindowTextLength() const;
 
+    // The hint shown while the pointer rests on the window; an empty text shows none.
+    void SetToolTipText(const char* text);
+
     DWORD GetStyle() const;
     BOOL IsWindowEnabled() const;
     BOOL EnableWindow(BOOL enable = TRUE);

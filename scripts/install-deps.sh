@@ -7,6 +7,7 @@ packages=(
     g++ cmake ninja-build pkg-config          # compiler and build
     libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
     qt6-base-dev qt6-qpa-plugins              # the window toolkit and its xcb/offscreen platforms
+    qt6-translations-l10n                     # Qt's Chinese standard buttons and folder chooser (run time)
     libsodium-dev                             # administrator password hashing (Argon2id)
     fontconfig fonts-arphic-uming             # a Song-style CJK font for the dialog templates
     xvfb xdotool xclip                        # end-to-end test under a real X server

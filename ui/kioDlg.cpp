@@ -1,14 +1,14 @@
 #include "kioDlg.h"
 
+#include "FieldHints.h"
 #include "MachiningTime.h"
 #include "SaveMessages.h"
+#include "StartupMessages.h"
 #include "TableFile.h"
 
 #include <filesystem>
 
 namespace {
-
-constexpr const char* kStartupFileName = "kio.ini";
 
 // Default selections when the form opens: machine 0, wire 2, material 0, trim 2, thickness 5, "open U".
 constexpr int kDefaultMachine = 0;
@@ -36,13 +36,17 @@ constexpr int kLastEnterTarget = IDC_TIME9;
 // The characters OnSpeedFocus selects: the whole text of any speed the form writes.
 constexpr int kSpeedSelectionEnd = 30;
 
+std::string InFolder(const std::string& folder, const char* name) {
+    return folder.empty() ? std::string(name) : folder + "/" + name;
+}
+
 } // namespace
 
 // CAboutDlg
 
-CAboutDlg::CAboutDlg()
+CAboutDlg::CAboutDlg(const std::string& dataFolder)
     : CDialog(IDD_ABOUTBOX), m_bPasswordOK(FALSE),
-      m_adminPassword(kio::ReadAdminPasswordSetting(kio::kAdminPasswordFileName)) {}
+      m_adminPassword(kio::ReadAdminPasswordSetting(InFolder(dataFolder, kio::kAdminPasswordFileName))) {}
 
 void CAboutDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -61,8 +65,8 @@ void CAboutDlg::OnOK() {
 
 // CKioDlg
 
-CKioDlg::CKioDlg(CWnd* pParent)
-    : CDialog(IDD_KIO_DIALOG, pParent), HOLE_TIME(2.0), CORNER_TIME(0.5),
+CKioDlg::CKioDlg(CWnd* pParent, const std::string& dataFolder)
+    : CDialog(IDD_KIO_DIALOG, pParent), m_strDataFolder(dataFolder), HOLE_TIME(2.0), CORNER_TIME(0.5),
       m_listSpeeds(kListColumns), m_dSpeed{}, m_dTime{}, m_dCorners(0), m_dHoles(0), m_dLength(0), m_dTotal(0),
       m_nHours(0), m_nOpening(-1), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {}
 
@@ -147,9 +151,12 @@ BOOL CKioDlg::OnInitDialog() {
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
-    if (const auto settings = kio::ReadStartupFile(kStartupFileName)) {
+    if (const auto settings = kio::ReadStartupFile(InFolder(m_strDataFolder.str(), kio::kStartupFileName))) {
         ApplyStartupSettings(*settings);
+    } else {
+        AfxMessageBox(kio::StartupFileProblemMessage(m_strDataFolder.str()).c_str(), MB_OK | MB_ICONEXCLAMATION);
     }
+    kio::SetFieldHints(*this);
 
     m_comboMachine.SetCurSel(kDefaultMachine);
     m_comboWire.SetCurSel(kDefaultWire);
@@ -200,7 +207,7 @@ void CKioDlg::ApplyStartupSettings(const kio::StartupSettings& settings) {
 
 void CKioDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-        CAboutDlg dlgAbout;
+        CAboutDlg dlgAbout(m_strDataFolder.str());
         dlgAbout.DoModal();
     } else {
         CDialog::OnSysCommand(nID, lParam);
@@ -245,7 +252,7 @@ void CKioDlg::OnSourceChanged() {
     m_strDataFile = kio::DataFileName(strMachine.str(), strWire.str(), strMaterial.str());
     m_strDataFileLabel = m_strDataFile;
     // A file that cannot be read leaves the table as it was; the form shows nothing about it.
-    m_tableStamp = kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create).stamp;
+    m_tableStamp = kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create, m_strDataFolder.str()).stamp;
     UpdateData(FALSE);
     OnSelectSlice();
 }
@@ -293,6 +300,7 @@ void CKioDlg::OnCompute() {
     m_dTime = result.times;
     m_dTotal = result.total;
     UpdateData(FALSE);
+    kio::SetTotalHint(*this, m_nHours != 0);
 }
 
 void CKioDlg::OnStore() {
@@ -329,7 +337,7 @@ void CKioDlg::OnOK() {
 }
 
 void CKioDlg::OnOpenTable() {
-    m_tableStamp = kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create).stamp;
+    m_tableStamp = kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create, m_strDataFolder.str()).stamp;
 }
 
 // The menu offers these, but a table is made by choosing its machine, wire and material.
@@ -337,7 +345,7 @@ void CKioDlg::OnNewTable() {}
 void CKioDlg::OnSaveTableAs() {}
 
 void CKioDlg::OnSaveTable() {
-    CAboutDlg dlgAbout;
+    CAboutDlg dlgAbout(m_strDataFolder.str());
     if (dlgAbout.GetAdminPassword().state != kio::AdminPasswordState::Set) {
         AfxMessageBox(kio::AdminPasswordProblemMessage(dlgAbout.GetAdminPassword()).c_str(),
                       MB_OK | MB_ICONEXCLAMATION);
@@ -353,7 +361,7 @@ void CKioDlg::OnSaveTable() {
     if (!ConfirmOverwrite()) {
         return;
     }
-    const kio::SaveOutcome outcome = kio::SaveTable(m_strDataFile.str(), m_table);
+    const kio::SaveOutcome outcome = kio::SaveTable(m_strDataFile.str(), m_table, m_strDataFolder.str());
     if (outcome.result != kio::SaveResult::Saved) {
         AfxMessageBox(kio::SaveFailedMessage(m_strDataFile.str(), outcome).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -366,12 +374,13 @@ void CKioDlg::OnSaveTable() {
 // default. A file nobody touched is saved without a question.
 bool CKioDlg::ConfirmOverwrite() const {
     const std::string name = m_strDataFile.str();
-    const std::optional<kio::FileStamp> current = kio::StampTableFile(name);
+    const std::optional<kio::FileStamp> current = kio::StampTableFile(name, m_strDataFolder.str());
     if (current == m_tableStamp) {
         return true;
     }
     std::error_code error;
-    const bool deleted = !current && !std::filesystem::exists(name, error) && !error;
+    const bool deleted =
+        !current && !std::filesystem::exists(InFolder(m_strDataFolder.str(), name.c_str()), error) && !error;
     const std::string question = deleted ? kio::FileDeletedQuestion(name) : kio::FileChangedQuestion(name);
     return AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK;
 }

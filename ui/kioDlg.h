@@ -14,10 +14,12 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 class CAboutDlg : public CDialog {
 public:
-    CAboutDlg();
+    // Reads the administrator password setting of the data folder (empty: the current folder).
+    explicit CAboutDlg(const std::string& dataFolder = {});
 
     enum { IDD = IDD_ABOUTBOX };
 
@@ -38,7 +40,8 @@ private:
 
 class CKioDlg : public CDialog {
 public:
-    explicit CKioDlg(CWnd* pParent = nullptr);
+    // Every file the form reads or writes is named within the data folder (empty: the current folder).
+    explicit CKioDlg(CWnd* pParent = nullptr, const std::string& dataFolder = {});
 
     enum { IDD = IDD_KIO_DIALOG };
 
@@ -73,6 +76,7 @@ private:
     bool HasRecordSelection(int trim, int thickness) const;
     bool ConfirmOverwrite() const;
 
+    const CString m_strDataFolder;
     CString m_strDataFile;
     kio::SpeedTable m_table;
     // The table file as this form last read or wrote it; others share the folder.

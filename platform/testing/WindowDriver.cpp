@@ -21,10 +21,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <stdexcept>
@@ -288,6 +291,28 @@ std::string DisplayedText(int id) {
 
 std::string DisplayedComboEntry(int id, int index) {
     return ToUtf8(WidgetAs<QComboBox>(id)->itemText(index));
+}
+
+std::string ToolTipText(int id) {
+    return ToUtf8(WidgetOf(id)->toolTip());
+}
+
+std::vector<std::string> MessageBoxButtonTexts(UINT type) {
+    StartApplication();
+    std::vector<std::string> texts;
+    QTimer::singleShot(0, [&texts] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QList<QAbstractButton*> buttons = box->buttons();
+        std::sort(buttons.begin(), buttons.end(),
+                  [](const QAbstractButton* a, const QAbstractButton* b) { return a->x() < b->x(); });
+        for (const QAbstractButton* button : buttons)
+            texts.push_back(ToUtf8(button->text()));
+        box->reject();
+    });
+    AfxMessageBox("", type);
+    return texts;
 }
 
 RECT ControlRect(int id) {

@@ -57,6 +57,11 @@ void ProcessEvents();
 // a label's or a button's.
 std::string DisplayedText(int id);
 std::string DisplayedComboEntry(int id, int index);
+// The hint the control shows while the pointer rests on it.
+std::string ToolTipText(int id);
+// Shows a real message box of that type (no hook may be set) and returns the texts of its
+// buttons, in the order they are laid out, then closes it.
+std::vector<std::string> MessageBoxButtonTexts(UINT type);
 // The control's rectangle in the client area of its dialog, in pixels.
 RECT ControlRect(int id);
 // The primary screen's work area, in screen coordinates.

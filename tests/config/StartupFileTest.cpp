@@ -41,6 +41,30 @@ StartupSettings Settings(Lists lists, const Captions& captions = {}) {
 const std::string kLong59(59, 'x');
 const std::string kLong70 = std::string(59, 'y') + std::string(11, 'z');
 
+std::string Repeat(const std::string& text, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i) {
+        result += text;
+    }
+    return result;
+}
+const std::string kUtf8Steel = "\xe9\x92\xa2"; // 钢 in UTF-8
+const std::string kGbkSteel = "\xb8\xd6";      // 钢 in GBK
+const std::string kEmoji = "\xf0\x9f\x98\x80";
+
+// The cut keeps only whole characters: of UTF-8 when the whole token is valid UTF-8, of GBK otherwise.
+struct CutCase {
+    std::string token;
+    std::string kept;
+};
+const CutCase kUtf8ThreeByte{Repeat(kUtf8Steel, 20), Repeat(kUtf8Steel, 19)};
+const CutCase kUtf8FourByte{"a" + Repeat(kEmoji, 15), "a" + Repeat(kEmoji, 14)};
+const CutCase kGbkPairSplit{Repeat(kGbkSteel, 30), Repeat(kGbkSteel, 29)};
+const CutCase kGbkPairsEndAt59{"a" + Repeat(kGbkSteel, 30), "a" + Repeat(kGbkSteel, 29)};
+const CutCase kGbkAsciiTrail{Repeat("\x81\x40", 30), Repeat("\x81\x40", 29)};
+// Valid UTF-8 up to the cut but not as a whole: read as GBK pairs, which end at byte 58.
+const CutCase kInvalidUtf8Tail{Repeat(kUtf8Steel, 20) + "\xff", Repeat(kUtf8Steel, 20).substr(0, 58)};
+
 struct ParseCase {
     const char* name;
     std::string text;
@@ -99,6 +123,14 @@ const ParseCase kParseCases[] = {
     {"Value59BytesWhole", "0 " + kLong59 + " 99", Settings({{{kLong59}, {}, {}, {}, {}}})},
     {"Value70BytesCutTo59", "0 " + kLong70 + " 0 B2 99", Settings({{{kLong70.substr(0, 59), "B2"}, {}, {}, {}, {}}})},
     {"LongCaptionCut", "15 " + kLong70 + " 99", Settings({}, {{15, kLong70.substr(0, 59)}})},
+    {"Utf8CutBeforeSplitCharacter", "0 " + kUtf8ThreeByte.token + " 99",
+     Settings({{{kUtf8ThreeByte.kept}, {}, {}, {}, {}}})},
+    {"Utf8FourByteCharacters", "0 " + kUtf8FourByte.token + " 99", Settings({{{kUtf8FourByte.kept}, {}, {}, {}, {}}})},
+    {"GbkCutBeforeSplitPair", "2 " + kGbkPairSplit.token + " 99", Settings({{{}, {}, {kGbkPairSplit.kept}, {}, {}}})},
+    {"GbkPairsEndingAtTheLimitKept", "2 " + kGbkPairsEndAt59.token + " 99",
+     Settings({{{}, {}, {kGbkPairsEndAt59.kept}, {}, {}}})},
+    {"GbkTrailInAsciiRange", "2 " + kGbkAsciiTrail.token + " 99", Settings({{{}, {}, {kGbkAsciiTrail.kept}, {}, {}}})},
+    {"InvalidUtf8TailCutAsGbk", "15 " + kInvalidUtf8Tail.token + " 99", Settings({}, {{15, kInvalidUtf8Tail.kept}})},
     {"ListKeyAtEndWithoutValueDropped", "0 A1 0", Settings({{{"A1"}, {}, {}, {}, {}}})},
     {"CaptionKeyAtEndWithoutValueDropped", "0 A1\n7\n", Settings({{{"A1"}, {}, {}, {}, {}}})},
     {"NoEndKeyKeepsWhatWasRead", "0 A1 1 0.18", Settings({{{"A1"}, {"0.18"}, {}, {}, {}}})},
@@ -113,7 +145,7 @@ TEST_P(ParseStartupTextTest, GivesListsAndCaptions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseStartupTextTest, testing::ValuesIn(kParseCases),
-                         [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ParseCase>& param) { return std::string(param.param.name); });
 
 // The example start-up file of the manual, in GBK with CR LF line ends; the junk after the
 // end key and after 0x1A is never read.

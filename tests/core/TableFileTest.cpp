@@ -56,6 +56,22 @@ TEST_F(TableFileTest, SavedTableLoadsBackBitForBit) {
     EXPECT_EQ(ImageBytes(loaded), ImageBytes(saved));
 }
 
+// The data folder is given, not changed into: nothing lands in the current folder.
+TEST_F(TableFileTest, SaveStampAndLoadInTheGivenFolder) {
+    const testing::TemporaryFolder data("kio-data");
+    const std::string folder = data.Path().string();
+    const SpeedTable saved = Numbered(1);
+    const SaveOutcome outcome = SaveTable("t.dat", saved, folder);
+    ASSERT_EQ(outcome.result, SaveResult::Saved);
+    EXPECT_EQ(FolderEntries(data.Path()), std::vector<std::string>{"t.dat"});
+    EXPECT_TRUE(FolderEntries().empty());
+    EXPECT_EQ(StampTableFile("t.dat", folder), outcome.stamp);
+
+    SpeedTable loaded;
+    EXPECT_EQ(LoadTable("t.dat", loaded, MissingFile::Leave, folder).result, LoadResult::Loaded);
+    EXPECT_EQ(ImageBytes(loaded), ImageBytes(saved));
+}
+
 TEST_F(TableFileTest, FileSizeDecidesWhatIsReplaced) {
     struct Case {
         std::size_t size;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts its own Xvfb, opens the real kio on a fixture folder, types a length, presses 计算,
 # copies the total out of its read-only edit through the clipboard, closes the form with Esc
-# and checks the exit status.
+# and checks the exit status and that the folder is remembered for the next start.
 # Usage: compute_total.sh KIO FIXTURE_MAKER
 set -euo pipefail
 kio=$1
@@ -24,6 +24,7 @@ fail() {
 }
 
 "$make_fixture" "$work/data"
+export XDG_CONFIG_HOME="$work/config"
 
 # Xvfb chooses a free display number and writes it to file descriptor 3.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -79,4 +80,6 @@ status=0
 wait "$kio_pid" || status=$?
 kio_pid=
 [ "$status" -eq 0 ] || fail "kio ended with status $status"
-echo "PASS: total 15 read back through the clipboard; kio closed with status 0"
+remembered=$(cat "$XDG_CONFIG_HOME/kio/last-folder" 2>/dev/null || true)
+[ "$remembered" = "$work/data" ] || fail "the data folder remembered is '$remembered', expected $work/data"
+echo "PASS: total 15 read back through the clipboard; kio closed with status 0 and remembered its folder"
