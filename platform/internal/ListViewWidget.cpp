@@ -158,6 +158,9 @@ bool ListViewWidget::viewportEvent(QEvent* event) {
         LayoutHeader();
         UpdateScrollRanges();
         m_list.ResizeSurface(viewport()->size());
+        // Only now has the client area its new size: a WM_SIZE handler that repaints at once
+        // paints it once, at that size.
+        SendSize(&m_list);
         return QAbstractScrollArea::viewportEvent(event);
     default:
         return QAbstractScrollArea::viewportEvent(event);
