@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -243,7 +244,12 @@ bool ListViewHandle::SetText(int row, int subItem, const char* text) {
     std::vector<std::string>& texts = m_rows[static_cast<std::size_t>(row)].texts;
     if (static_cast<int>(texts.size()) <= subItem)
         texts.resize(static_cast<std::size_t>(subItem) + 1);
-    texts[static_cast<std::size_t>(subItem)] = text != nullptr ? text : "";
+    std::string& current = texts[static_cast<std::size_t>(subItem)];
+    const std::string_view wanted = text != nullptr ? text : "";
+    // The same text again leaves the row on screen as it is.
+    if (current == wanted)
+        return true;
+    current = wanted;
     RedrawRows(row, row);
     return true;
 }

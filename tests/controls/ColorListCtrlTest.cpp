@@ -380,6 +380,21 @@ TEST(ColorListFlags, SettersAndResizingRedrawAtOnceOnlyOnceARowWasDrawn) {
     });
 }
 
+TEST(ColorListFlags, InvalidatingTheWholeListAfterOneRowRepaintsEveryRow) {
+    RunWithLists([](Lists& lists) {
+        CountingColorList& list = lists.list;
+        ListDriver driver(list);
+        FillList(list, 3);
+        driver.ProcessPaints();
+        list.requests.clear();
+        list.InvalidateRow(0, TRUE);
+        list.Invalidate();
+        driver.ProcessPaints();
+        EXPECT_EQ(list.requests,
+                  (std::vector<std::pair<int, UINT>>{{0, ODA_DRAWENTIRE}, {1, ODA_DRAWENTIRE}, {2, ODA_DRAWENTIRE}}));
+    });
+}
+
 TEST(ColorListFlags, ResizingDrawsEveryVisibleRowOnce) {
     RunWithLists([](Lists& lists) {
         CountingColorList& list = lists.list;
