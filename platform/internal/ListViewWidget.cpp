@@ -105,9 +105,9 @@ void ListViewWidget::SyncHeader() {
     m_syncingHeader = true;
     m_headerModel.setColumnCount(m_list.ColumnCount());
     for (int column = 0; column < m_list.ColumnCount(); ++column) {
-        const ListColumn* data = m_list.Column(column);
-        m_headerModel.setHeaderData(column, Qt::Horizontal, DecodeText(data->title));
-        m_header->resizeSection(column, std::max(data->width, 0));
+        const ListColumn* heading = m_list.Column(column);
+        m_headerModel.setHeaderData(column, Qt::Horizontal, DecodeText(heading->title));
+        m_header->resizeSection(column, std::max(heading->width, 0));
     }
     m_syncingHeader = false;
 }
