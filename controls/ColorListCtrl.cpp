@@ -1,6 +1,7 @@
 #include "ColorListCtrl.h"
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -24,7 +25,8 @@ BEGIN_MESSAGE_MAP(CColorListCtrl, CListCtrl)
 END_MESSAGE_MAP()
 
 CColorListCtrl::CColorListCtrl(int nColumns)
-    : m_nColumns(nColumns), m_bGridLines(TRUE), m_bCellBorders(FALSE), m_bDottedFocus(TRUE), m_bDrawn(FALSE) {}
+    : m_nColumns(nColumns), m_bGridLines(TRUE), m_bCellBorders(FALSE), m_bDottedFocus(TRUE), m_bDrawn(FALSE),
+      m_nDeletingItem(-1) {}
 
 // The rows and their records are gone with WM_DESTROY; nothing is left to free here.
 CColorListCtrl::~CColorListCtrl() = default;
@@ -89,7 +91,11 @@ BOOL CColorListCtrl::DeleteItem(int nItem) {
         CListCtrl::SetItemData(nItem, pColors->GetUserData());
         delete pColors;
     }
-    return CListCtrl::DeleteItem(nItem);
+    // While the parent handles the notification, the row answers as a row without a record.
+    const int nOuter = std::exchange(m_nDeletingItem, nItem);
+    const BOOL bDeleted = CListCtrl::DeleteItem(nItem);
+    m_nDeletingItem = nOuter;
+    return bDeleted;
 }
 
 BOOL CColorListCtrl::DeleteAllItems() {
@@ -99,19 +105,30 @@ BOOL CColorListCtrl::DeleteAllItems() {
 }
 
 DWORD CColorListCtrl::GetItemData(int nItem) const {
-    const auto* pColors = reinterpret_cast<const CItemColors*>(CListCtrl::GetItemData(nItem));
+    // The row being deleted already holds the caller's value itself.
+    if (nItem == m_nDeletingItem)
+        return static_cast<DWORD>(CListCtrl::GetItemData(nItem));
+    const CItemColors* pColors = RecordOf(nItem);
     return pColors != nullptr ? pColors->GetUserData() : 0;
 }
 
 BOOL CColorListCtrl::SetItemData(int nItem, DWORD dwData) {
-    auto* pColors = reinterpret_cast<CItemColors*>(CListCtrl::GetItemData(nItem));
+    CItemColors* pColors = RecordOf(nItem);
     if (pColors == nullptr)
         return FALSE;
     pColors->SetUserData(dwData);
     return TRUE;
 }
 
+CItemColors* CColorListCtrl::RecordOf(int nItem) const {
+    if (nItem == m_nDeletingItem)
+        return nullptr;
+    return reinterpret_cast<CItemColors*>(CListCtrl::GetItemData(nItem));
+}
+
 CItemColors* CColorListCtrl::GetItemColors(int nItem) const {
+    if (nItem == m_nDeletingItem)
+        return nullptr;
     LVITEM item;
     item.mask = LVIF_PARAM;
     item.iItem = nItem;

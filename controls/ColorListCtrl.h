@@ -62,10 +62,14 @@ private:
     void DrawCellText(CDC* pDC, int nItem, int nCol) const;
     bool IsReportView() const { return (GetStyle() & LVS_TYPEMASK) == LVS_REPORT; }
     void RedrawIfDrawn();
+    CItemColors* RecordOf(int nItem) const;
 
     int m_nColumns;
     BOOL m_bGridLines;
     BOOL m_bCellBorders;
     BOOL m_bDottedFocus;
     BOOL m_bDrawn;
+    // The row whose deletion the parent is being told of: its item data is already the
+    // caller's value, no longer its record.
+    int m_nDeletingItem;
 };

@@ -9,13 +9,17 @@
 
 #include <QFontMetrics>
 
+#include <typeinfo>
+
 namespace {
 
 // A column inserted without a width fits its heading.
 constexpr int kHeadingMargin = 12;
 
+// The list's painting asks this for every cell: an exact type test is much cheaper than a
+// dynamic_cast, and sound as the list view's handle class is final.
 ListViewHandle* List(HWND hWnd) {
-    return dynamic_cast<ListViewHandle*>(hWnd);
+    return hWnd != nullptr && typeid(*hWnd) == typeid(ListViewHandle) ? static_cast<ListViewHandle*>(hWnd) : nullptr;
 }
 
 } // namespace

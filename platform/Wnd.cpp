@@ -140,9 +140,11 @@ CWnd* CWnd::SetFocus() {
 CWnd* CWnd::GetFocus() {
     if (QWidget* focused = QApplication::focusWidget())
         return FromHandle(FocusHandleFor(focused));
-    // Before its window is activated, the running dialog's own focus child is the focus.
+    // Before its window is first activated, the running dialog's own focus child is the focus;
+    // once it has been active, no focus widget means that another program has the focus.
     const CDialog* dialog = InnermostDialog();
-    QWidget* window = dialog && dialog->GetSafeHwnd() ? dialog->GetSafeHwnd()->widget.data() : nullptr;
+    HWND hWnd = dialog ? dialog->GetSafeHwnd() : nullptr;
+    QWidget* window = hWnd && !hWnd->hasBeenActive ? hWnd->widget.data() : nullptr;
     QWidget* child = window ? window->focusWidget() : nullptr;
     return child ? FromHandle(FocusHandleFor(child)) : nullptr;
 }

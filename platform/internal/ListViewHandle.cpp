@@ -9,10 +9,17 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
 const std::string kNoText;
+
+// Whether the region holds the whole rectangle; checked only for a region of one rectangle,
+// which is what a row's many invalidations add up to. (QRegion::contains tells overlap.)
+bool Covers(const QRegion& region, const QRect& rect) {
+    return region.rectCount() == 1 && region.boundingRect().contains(rect);
+}
 
 // The state bits that GetNextItem can look for.
 constexpr UINT kStateBits = LVIS_FOCUSED | LVIS_SELECTED | LVIS_DROPHILITED;
@@ -237,7 +244,12 @@ bool ListViewHandle::SetText(int row, int subItem, const char* text) {
     std::vector<std::string>& texts = m_rows[static_cast<std::size_t>(row)].texts;
     if (static_cast<int>(texts.size()) <= subItem)
         texts.resize(static_cast<std::size_t>(subItem) + 1);
-    texts[static_cast<std::size_t>(subItem)] = text != nullptr ? text : "";
+    std::string& current = texts[static_cast<std::size_t>(subItem)];
+    const std::string_view wanted = text != nullptr ? text : "";
+    // The same text again leaves the row on screen as it is.
+    if (current == wanted)
+        return true;
+    current = wanted;
     RedrawRows(row, row);
     return true;
 }
@@ -359,6 +371,9 @@ void ListViewHandle::Invalidate(const QRect& rect, bool erase) {
     const QRect area = rect.intersected(ClientArea());
     if (area.isEmpty())
         return;
+    // Rewriting the cells of a row asks for the same area many times over.
+    if (Covers(m_pending.whole, area) && (!erase || Covers(m_pending.erase, area)))
+        return;
     m_pending.region += area;
     m_pending.whole += area;
     if (erase)
@@ -411,6 +426,7 @@ void ListViewHandle::UpdateNow() {
 void ListViewHandle::ResizeSurface(QSize size) {
     if (size == m_surface.size())
         return;
+    EndSurfacePainting();
     QImage surface(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     surface.fill(ColorFromRef(GetSysColor(COLOR_WINDOW)));
     m_surface = std::move(surface);
@@ -424,6 +440,7 @@ ListViewHandle::Pending ListViewHandle::BeginPaint() {
     pending.region &= ClientArea();
     pending.erase &= pending.region;
     if (!pending.erase.isEmpty()) {
+        EndSurfacePainting();
         QPainter painter(&m_surface);
         painter.setClipRegion(pending.erase);
         painter.fillRect(m_surface.rect(), ColorFromRef(GetSysColor(COLOR_WINDOW)));

@@ -51,6 +51,7 @@ public:
     void Invalidate(const RECT* rect, bool erase) override;
     void Update() override;
     int ScrollPos(int bar) const override;
+    bool SendsOwnSize() const override { return true; }
 
     QImage& SurfaceImage() override { return m_surface; }
     QWidget* SurfaceWidget() const override;

@@ -105,9 +105,9 @@ void ListViewWidget::SyncHeader() {
     m_syncingHeader = true;
     m_headerModel.setColumnCount(m_list.ColumnCount());
     for (int column = 0; column < m_list.ColumnCount(); ++column) {
-        const ListColumn* data = m_list.Column(column);
-        m_headerModel.setHeaderData(column, Qt::Horizontal, DecodeText(data->title));
-        m_header->resizeSection(column, std::max(data->width, 0));
+        const ListColumn* heading = m_list.Column(column);
+        m_headerModel.setHeaderData(column, Qt::Horizontal, DecodeText(heading->title));
+        m_header->resizeSection(column, std::max(heading->width, 0));
     }
     m_syncingHeader = false;
 }
@@ -158,6 +158,9 @@ bool ListViewWidget::viewportEvent(QEvent* event) {
         LayoutHeader();
         UpdateScrollRanges();
         m_list.ResizeSurface(viewport()->size());
+        // Only now has the client area its new size: a WM_SIZE handler that repaints at once
+        // paints it once, at that size.
+        SendSize(&m_list);
         return QAbstractScrollArea::viewportEvent(event);
     default:
         return QAbstractScrollArea::viewportEvent(event);

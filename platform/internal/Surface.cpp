@@ -1,14 +1,23 @@
 #include "Surface.h"
 
-#include <QFontMetrics>
-#include <QPainter>
-
 #include <cstdlib>
+#include <map>
 
 namespace {
 
 // A fresh context holds GDI's white stock brush.
 constexpr COLORREF kBrushColor = 0xFFFFFF;
+
+// Enough for every text a list shows at once many times over; a full cache starts afresh.
+constexpr qsizetype kShapedTextsPerFont = 4096;
+
+DeviceContextHandle* g_painting = nullptr; // the context whose painter is active
+
+// Laid-out texts by font, kept from paint to paint: a list repaints the same few texts.
+QHash<QString, ShapedText>& ShapedTexts(const QFont& font) {
+    static std::map<QString, QHash<QString, ShapedText>> byFont; // a node map: the tables stay put
+    return byFont[font.key()];
+}
 
 QFont GdiFont(QFont font) {
     // GDI's text has no smoothing; it also keeps the colours exact.
@@ -22,30 +31,80 @@ QColor ColorFromRef(COLORREF color) {
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
+void EndSurfacePainting() {
+    if (g_painting != nullptr)
+        g_painting->m_painter.end();
+    g_painting = nullptr;
+}
+
 DeviceContextHandle::DeviceContextHandle(QImage& target, const QRegion& clip, const QFont& font, QWidget* display)
-    : m_image(&target), m_clip(clip.intersected(target.rect())), m_font(GdiFont(font)), m_display(display) {}
+    : m_image(&target), m_clip(clip.intersected(target.rect())), m_clipBounds(m_clip.boundingRect()),
+      m_clipIsRect(m_clip.rectCount() <= 1), m_font(GdiFont(font)), m_metrics(m_font), m_height(m_metrics.height()),
+      m_ascent(m_metrics.ascent()), m_shapes(&ShapedTexts(m_font)), m_display(display) {}
 
 DeviceContextHandle::DeviceContextHandle(QSize size, const QFont& font)
     : m_ownImage(QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32)), m_image(&*m_ownImage),
-      m_clip(m_image->rect()), m_font(GdiFont(font)) {
+      m_clip(m_image->rect()), m_clipBounds(m_image->rect()), m_clipIsRect(true), m_font(GdiFont(font)),
+      m_metrics(m_font), m_height(m_metrics.height()), m_ascent(m_metrics.ascent()), m_shapes(&ShapedTexts(m_font)) {
     m_image->fill(Qt::white);
 }
 
 DeviceContextHandle::~DeviceContextHandle() {
+    if (g_painting == this)
+        EndSurfacePainting();
     if (m_display && !m_drawn.isEmpty())
         m_display->update(m_drawn);
 }
 
+QPainter& DeviceContextHandle::Painter() {
+    if (g_painting != this) {
+        EndSurfacePainting();
+        m_painter.begin(m_image);
+        m_painter.setFont(m_font);
+        m_penColor.reset();
+        g_painting = this;
+        ClipToAll();
+    }
+    return m_painter;
+}
+
+// Outside of Text the painter is clipped to the context's region.
+void DeviceContextHandle::ClipTo(const QRect& rect) {
+    if (m_clipIsRect)
+        m_painter.setClipRect(m_clipBounds.intersected(rect));
+    else
+        m_painter.setClipRegion(m_clip.intersected(rect));
+}
+
+void DeviceContextHandle::ClipToAll() {
+    if (m_clipIsRect)
+        m_painter.setClipRect(m_clipBounds);
+    else
+        m_painter.setClipRegion(m_clip);
+}
+
+const ShapedText& DeviceContextHandle::Shaped(const QString& text) {
+    const auto found = m_shapes->constFind(text);
+    if (found != m_shapes->cend())
+        return *found;
+    if (m_shapes->size() >= kShapedTextsPerFont)
+        m_shapes->clear();
+    // The ink bounds, a pixel wider all round for the rasteriser's rounding.
+    ShapedText shaped{QStaticText(text), m_metrics.horizontalAdvance(text),
+                      m_metrics.boundingRect(text).adjusted(-1, -1, 1, 1)};
+    shaped.layout.setTextFormat(Qt::PlainText);
+    shaped.layout.prepare(QTransform(), m_font);
+    return *m_shapes->insert(text, std::move(shaped));
+}
+
 void DeviceContextHandle::Shown(const QRect& rect) {
-    m_drawn += rect.intersected(m_image->rect());
+    m_drawn |= rect.intersected(m_image->rect());
 }
 
 void DeviceContextHandle::Fill(const QRect& rect, COLORREF color) {
     if (rect.isEmpty())
         return;
-    QPainter painter(m_image);
-    painter.setClipRegion(m_clip);
-    painter.fillRect(rect, ColorFromRef(color));
+    Painter().fillRect(rect, ColorFromRef(color));
     Shown(rect);
 }
 
@@ -58,10 +117,9 @@ void DeviceContextHandle::PenLine(QPoint from, QPoint to, int& phase) {
     if (pen->IsNull() || from == to)
         return;
     if (pen->Width() > 1 && pen->Style() == PS_SOLID) {
-        QPainter painter(m_image);
-        painter.setClipRegion(m_clip);
-        painter.setPen(QPen(ColorFromRef(pen->Color()), pen->Width(), Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(from, to);
+        Painter().setPen(QPen(ColorFromRef(pen->Color()), pen->Width(), Qt::SolidLine, Qt::RoundCap));
+        m_penColor.reset();
+        m_painter.drawLine(from, to);
         Shown(QRect(from, to).normalized().adjusted(-pen->Width(), -pen->Width(), pen->Width(), pen->Width()));
         return;
     }
@@ -133,9 +191,9 @@ void DeviceContextHandle::InvertDottedOutline(const QRect& rect) {
 }
 
 int DeviceContextHandle::Text(const QString& text, const QRect& rect, UINT format) {
-    const QFontMetrics metrics(m_font);
-    const int width = metrics.horizontalAdvance(text);
-    const int height = metrics.height();
+    const ShapedText& shaped = Shaped(text);
+    const int width = shaped.width;
+    const int height = m_height;
     int x = rect.left();
     if (format & DT_CENTER)
         x += (rect.width() - width) / 2;
@@ -146,19 +204,24 @@ int DeviceContextHandle::Text(const QString& text, const QRect& rect, UINT forma
         return y - rect.top() + height;
 
     const QRect box = QRect(x, y, width, height).intersected(rect);
-    QPainter painter(m_image);
-    painter.setClipRegion(m_clip.intersected(rect));
+    // A text whose pixels all lie inside the rectangle needs no clipping of its own.
+    const bool inside = m_clipIsRect && rect.contains(shaped.ink.translated(x, y + m_ascent));
+    QPainter& painter = Painter();
+    if (!inside)
+        ClipTo(rect);
     painter.fillRect(box, ColorFromRef(bkColor));
-    painter.setFont(m_font);
-    painter.setPen(ColorFromRef(textColor));
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    if (m_penColor != textColor) {
+        painter.setPen(ColorFromRef(textColor));
+        m_penColor = textColor;
+    }
+    painter.drawStaticText(QPoint(x, y), shaped.layout);
+    if (!inside)
+        ClipToAll();
     Shown(rect);
     return y - rect.top() + height;
 }
 
 void DeviceContextHandle::Icon(QPoint at, const QImage& image) {
-    QPainter painter(m_image);
-    painter.setClipRegion(m_clip);
-    painter.drawImage(at, image);
+    Painter().drawImage(at, image);
     Shown(QRect(at, image.size()));
 }

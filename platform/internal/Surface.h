@@ -9,9 +9,13 @@
 #include "../Gdi.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QRegion>
+#include <QStaticText>
 #include <QWidget>
 
 #include <memory>
@@ -26,6 +30,17 @@ public:
     // Takes the region waiting to be painted; it is valid afterwards (BeginPaint).
     virtual QRegion TakeUpdateRegion() = 0;
 };
+
+// A text laid out once in one font, with its advance width.
+struct ShapedText {
+    QStaticText layout;
+    int width = 0;
+    QRect ink; // the pixels it may cover, from the start of its baseline
+};
+
+// Ends the painting of whichever context is drawing with a painter of its own; it begins
+// again at its next drawing. Call before replacing or painting on a surface directly.
+void EndSurfacePainting();
 
 struct DeviceContextHandle {
     // Draws on target, limited to clip, and shows what it drew through display.
@@ -57,15 +72,31 @@ struct DeviceContextHandle {
     std::unique_ptr<CDC> wrapper; // the object CDC::FromHandle hands out
 
 private:
+    friend void EndSurfacePainting();
+
+    // One painter for the context's whole life rather than one per operation; at most one
+    // context holds one at a time.
+    QPainter& Painter();
+    void ClipTo(const QRect& rect);
+    void ClipToAll();
+    const ShapedText& Shaped(const QString& text);
     void Plot(QPoint at, QRgb color);
     void Shown(const QRect& rect);
 
     std::optional<QImage> m_ownImage;
     QImage* m_image;
     QRegion m_clip;
+    QRect m_clipBounds;
+    bool m_clipIsRect;
     QFont m_font;
+    QFontMetrics m_metrics;
+    int m_height;
+    int m_ascent;
+    QHash<QString, ShapedText>* m_shapes;
     QPointer<QWidget> m_display;
-    QRegion m_drawn;
+    QRect m_drawn;
+    QPainter m_painter;
+    std::optional<COLORREF> m_penColor; // the painter's pen, once Text has set one
 };
 
 QColor ColorFromRef(COLORREF color);

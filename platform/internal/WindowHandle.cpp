@@ -43,12 +43,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize) {
-            if (HWND hWnd = HandleFromWidget(qobject_cast<QWidget*>(watched))) {
-                const RECT client = hWnd->ClientRect();
-                DispatchToWindow(hWnd, WM_SIZE, SIZE_RESTORED,
-                                 MAKELPARAM(static_cast<WORD>(client.right - client.left),
-                                            static_cast<WORD>(client.bottom - client.top)));
-            }
+            if (HWND hWnd = HandleFromWidget(qobject_cast<QWidget*>(watched)); hWnd && !hWnd->SendsOwnSize())
+                SendSize(hWnd);
+        } else if (event->type() == QEvent::WindowActivate) {
+            if (HWND hWnd = HandleFromWidget(qobject_cast<QWidget*>(watched)))
+                hWnd->hasBeenActive = true;
         }
         return false;
     }
@@ -151,6 +150,13 @@ bool WindowHandle::IsEnabled() const {
 void WindowHandle::SetEnabled(bool enabled) {
     if (widget)
         widget->setEnabled(enabled);
+}
+
+void SendSize(HWND hWnd) {
+    const RECT client = hWnd->ClientRect();
+    DispatchToWindow(
+        hWnd, WM_SIZE, SIZE_RESTORED,
+        MAKELPARAM(static_cast<WORD>(client.right - client.left), static_cast<WORD>(client.bottom - client.top)));
 }
 
 HWND RegisterHandle(std::unique_ptr<WindowHandle> handle) {

@@ -44,6 +44,11 @@ struct WindowHandle {
     virtual int ScrollPos(int bar) const;                  // default: 0
     virtual bool IsEnabled() const;                        // default: QWidget::isEnabled
     virtual void SetEnabled(bool enabled);                 // default: QWidget::setEnabled
+    // The window sends its own WM_SIZE once its client area has the new size, instead of
+    // the layer sending it when the widget is resized.
+    virtual bool SendsOwnSize() const { return false; }
+
+    bool hasBeenActive = false; // the window has been the active window at least once
 
 private:
     std::string m_text;
@@ -53,6 +58,9 @@ private:
 // and WM_KILLFOCUS for its widget, and it joins its parent's children (template order is
 // the order of registration). The registry owns it until DestroyWindowTree.
 HWND RegisterHandle(std::unique_ptr<WindowHandle> handle);
+
+// WM_SIZE with the window's client size.
+void SendSize(HWND hWnd);
 
 // Sends WM_DESTROY to the window and then to its descendants, detaches their objects
 // (m_hWnd becomes null) and deletes handles and widgets.

@@ -1,11 +1,14 @@
 #include "ListDriver.h"
 #include "Typing.h"
 
+#include "../Dialog.h"
 #include "../internal/ListViewHandle.h"
 #include "../internal/ListViewWidget.h"
+#include "../internal/ModalHooks.h"
 #include "../internal/Surface.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -132,6 +135,26 @@ void ListDriver::Resize(int width, int height) {
 
 void ListDriver::Wait(int milliseconds) {
     QTest::qWait(milliseconds);
+}
+
+void ListDriver::ActivateAnotherWindow() {
+    static QPointer<QWidget> other;
+    if (!other)
+        other = new QWidget(nullptr, Qt::Window);
+    other->show();
+    other->activateWindow();
+    if (!QTest::qWaitForWindowActive(other))
+        throw std::runtime_error("another window could not be activated");
+}
+
+void ListDriver::ActivateDialogAgain() {
+    CDialog* dialog = InnermostDialog();
+    QWidget* window = dialog != nullptr && dialog->GetSafeHwnd() != nullptr ? dialog->GetSafeHwnd()->widget : nullptr;
+    if (window == nullptr)
+        throw std::logic_error("no dialog is running");
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        throw std::runtime_error("the dialog could not be activated again");
 }
 
 void ListDriver::ProcessPaints() {

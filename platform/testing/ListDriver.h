@@ -33,6 +33,10 @@ public:
     void Resize(int width, int height);
     // Runs the event loop for a while, as a user pausing would.
     static void Wait(int milliseconds);
+    // Another window takes the activation, as when the user switches to another program;
+    // then the running dialog gets it back.
+    static void ActivateAnotherWindow();
+    static void ActivateDialogAgain();
 
     // Lets the event loop deliver what is pending, then paints what is still invalid.
     void ProcessPaints();

@@ -206,6 +206,45 @@ TEST(ColorListRows, TheCallersItemDataLivesInTheRecordAndComesWithTheDeletion) {
     });
 }
 
+TEST(ColorListRows, WithinTheDeletionNoticeTheRowAnswersWithTheCallersValueAndNoRecord) {
+    RunWithLists([](Lists& lists) {
+        CColorListCtrl& list = lists.list;
+        FillList(list, 3);
+        list.SetItemData(0, 0x55);
+        list.SetItemData(1, 0x1234);
+        struct Answers {
+            DWORD data;
+            const CItemColors* colors;
+            COLORREF bk;
+            BOOL dataSet;
+            BOOL colourSet;
+            DWORD otherRow;
+        };
+        std::vector<Answers> answers;
+        lists.dialog.onDeleteItem = [&](const NMLISTVIEW& info) {
+            answers.push_back({list.GetItemData(info.iItem), list.GetItemColors(info.iItem),
+                               list.GetItemBkColor(info.iItem, 0), list.SetItemData(info.iItem, 9),
+                               list.SetItemBkColor(kRed, info.iItem, 0), list.GetItemData(0)});
+        };
+
+        ASSERT_TRUE(list.DeleteItem(1));
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].data, 0x1234u);
+        EXPECT_EQ(answers[0].colors, nullptr);
+        EXPECT_EQ(answers[0].bk, 0u);
+        EXPECT_FALSE(answers[0].dataSet);
+        EXPECT_FALSE(answers[0].colourSet);
+        EXPECT_EQ(answers[0].otherRow, 0x55u) << "the other rows keep their records";
+
+        // Afterwards the index is an ordinary row again.
+        EXPECT_EQ(list.GetItemText(1, 0), "R2.0");
+        EXPECT_NE(list.GetItemColors(1), nullptr);
+        EXPECT_TRUE(list.SetItemData(1, 0x77));
+        EXPECT_EQ(list.GetItemData(1), 0x77u);
+        lists.dialog.onDeleteItem = nullptr;
+    });
+}
+
 TEST(ColorListRows, DeleteRefusesRowsThatDoNotExistAndDeleteAllTakesRowsWithoutRecords) {
     RunWithLists([](Lists& lists) {
         CColorListCtrl& list = lists.list;
@@ -337,6 +376,38 @@ TEST(ColorListFlags, SettersAndResizingRedrawAtOnceOnlyOnceARowWasDrawn) {
             change();
             EXPECT_EQ(list.paints, paints + 1);
             EXPECT_EQ(list.requests, (std::vector<std::pair<int, UINT>>{{0, ODA_DRAWENTIRE}}));
+        }
+    });
+}
+
+TEST(ColorListFlags, InvalidatingTheWholeListAfterOneRowRepaintsEveryRow) {
+    RunWithLists([](Lists& lists) {
+        CountingColorList& list = lists.list;
+        ListDriver driver(list);
+        FillList(list, 3);
+        driver.ProcessPaints();
+        list.requests.clear();
+        list.InvalidateRow(0, TRUE);
+        list.Invalidate();
+        driver.ProcessPaints();
+        EXPECT_EQ(list.requests,
+                  (std::vector<std::pair<int, UINT>>{{0, ODA_DRAWENTIRE}, {1, ODA_DRAWENTIRE}, {2, ODA_DRAWENTIRE}}));
+    });
+}
+
+TEST(ColorListFlags, ResizingDrawsEveryVisibleRowOnce) {
+    RunWithLists([](Lists& lists) {
+        CountingColorList& list = lists.list;
+        ListDriver driver(list);
+        FillList(list, 3);
+        driver.ProcessPaints();
+        for (const auto& [width, height] : {std::pair{400, 180}, std::pair{440, 220}, std::pair{440, 160}}) {
+            list.requests.clear();
+            driver.Resize(width, height);
+            driver.ProcessPaints();
+            EXPECT_EQ(list.requests, (std::vector<std::pair<int, UINT>>{
+                                         {0, ODA_DRAWENTIRE}, {1, ODA_DRAWENTIRE}, {2, ODA_DRAWENTIRE}}))
+                << width << "x" << height;
         }
     });
 }

@@ -356,6 +356,30 @@ TEST_F(ColorListPainting, GridLinesLieOnTheLastPixelOfEachColumnAndStopAtTheRigh
     });
 }
 
+TEST_F(ColorListPainting, SwitchingToAnotherProgramGivesTheRowsTheLookWithoutFocus) {
+    RunWithLists([](Lists& lists) {
+        CColorListCtrl& list = lists.list;
+        SetUpList(list);
+        FocusOn(list);
+        ListDriver driver(list);
+        driver.ProcessPaints();
+        ASSERT_EQ(LookOf(driver, list.GetRowRect(1, TRUE), 0), Look::Focused);
+
+        ListDriver::ActivateAnotherWindow();
+        EXPECT_EQ(CWnd::GetFocus(), nullptr);
+        driver.ProcessPaints();
+        EXPECT_EQ(LookOf(driver, list.GetRowRect(1, TRUE), 0), Look::Inactive);
+        EXPECT_EQ(LookOf(driver, list.GetRowRect(2, TRUE), 0), Look::Inactive);
+        driver.SaveImage(ImagePath("colour_list_deactivated.png"));
+
+        ListDriver::ActivateDialogAgain();
+        EXPECT_EQ(CWnd::GetFocus(), &list);
+        driver.ProcessPaints();
+        EXPECT_EQ(LookOf(driver, list.GetRowRect(1, TRUE), 0), Look::Focused);
+        EXPECT_EQ(LookOf(driver, list.GetRowRect(2, TRUE), 0), Look::Selected);
+    });
+}
+
 TEST_F(ColorListPainting, FocusMovingIntoTheLabelEditorRepaintsNoRows) {
     RunWithLists([](Lists& lists) {
         CountingColorList& list = lists.list;

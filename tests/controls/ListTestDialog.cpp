@@ -53,6 +53,8 @@ void ListTestDialog::DoDataExchange(CDataExchange* pDX) {
 void ListTestDialog::OnDeleteItem(NMHDR* header, LRESULT* result) {
     const auto* info = reinterpret_cast<const NMLISTVIEW*>(header);
     notifications.push_back({static_cast<int>(header->idFrom), header->code, info->iItem, info->lParam, {}});
+    if (onDeleteItem)
+        onDeleteItem(*info);
     *result = 0;
 }
 

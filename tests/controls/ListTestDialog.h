@@ -36,6 +36,8 @@ public:
     };
     std::vector<Notification> notifications;
     LRESULT endEditAnswer = FALSE;
+    // Called within LVN_DELETEITEM, as a parent that looks at the row would.
+    std::function<void(const NMLISTVIEW&)> onDeleteItem;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
