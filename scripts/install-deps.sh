@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
     qt6-base-dev qt6-qpa-plugins              # the window toolkit and its xcb/offscreen platforms
     libsodium-dev                             # administrator password hashing (Argon2id)
+    libcli11-dev nlohmann-json3-dev           # command-line tools: argument parsing, JSON output
     fontconfig fonts-arphic-uming             # a Song-style CJK font for the dialog templates
     xvfb xdotool xclip                        # end-to-end test under a real X server
     clang-14 libclang-rt-14-dev               # libFuzzer harnesses
