@@ -274,8 +274,9 @@ TEST_F(EstimateTest, HelpDescribesEveryOption) {
     EXPECT_EQ(result.status, kExitUsage); // the bad value comes first
     const auto help = Run({"--help"}, false);
     EXPECT_EQ(help.status, kExitOk);
-    for (const char* option : {"--machine", "--wire", "--material", "--trim", "--thickness", "--opening", "--length",
-                               "--corners", "--holes", "--hours", "--json", "--slice", "--dir", "--help", "--version"}) {
+    for (const char* option :
+         {"--machine", "--wire", "--material", "--trim", "--thickness", "--opening", "--length", "--corners", "--holes",
+          "--hours", "--json", "--slice", "--dir", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
 }
