@@ -59,7 +59,8 @@ public:
     Gb18030Decoder(const Gb18030Decoder&) = delete;
     Gb18030Decoder& operator=(const Gb18030Decoder&) = delete;
 
-    bool Usable() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    // (iconv_t)-1 is iconv_open's failure value.
+    bool Usable() const { return m_cd != reinterpret_cast<iconv_t>(-1); } // NOLINT(performance-no-int-to-ptr)
 
     std::string Decode(std::string_view bytes) {
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);

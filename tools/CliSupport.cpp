@@ -33,8 +33,7 @@ double ReadNumberArgument(std::string_view text) {
 }
 
 CLI::Validator NumberArgument() {
-    return CLI::Validator([](const std::string& text) { return NumberArgumentProblem(text).value_or(std::string()); },
-                          "", "NUMBER");
+    return {[](const std::string& text) { return NumberArgumentProblem(text).value_or(std::string()); }, "", "NUMBER"};
 }
 
 void SetUpParser(CLI::App& app, const std::string& version) {
@@ -45,7 +44,7 @@ void SetUpParser(CLI::App& app, const std::string& version) {
 }
 
 std::string UsageMessage(const CLI::ParseError& error) {
-    const std::string what = error.what();
+    std::string what = error.what();
     if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {
         return "option " + what; // "--name: problem"
     }
