@@ -1,5 +1,7 @@
-// The estimation core: table files, the calculation, the list rows and the screen's numbers.
+// The estimation core: table files, the calculation, the list rows, the screen's numbers and
+// the entry texts shown.
 
+#include "EntryText.h"
 #include "MachiningTime.h"
 #include "NumberText.h"
 #include "SpeedTable.h"
@@ -128,5 +130,16 @@ void ReadScreenNumber(benchmark::State& state) {
     }
 }
 BENCHMARK(ReadScreenNumber);
+
+// Every list cell and combo entry is decoded when shown: a UTF-8 entry and a GBK one.
+void EntryDisplayText(benchmark::State& state) {
+    const std::string steel = state.range(0) == 0 ? "\xE9\x92\xA2" : "\xB8\xD6";
+    const std::string bytes = "DK-A" + steel + "0.18.dat";
+    for (auto _ : state) {
+        auto text = kio::EntryDisplayText(bytes);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(EntryDisplayText)->ArgName("gbk")->Arg(0)->Arg(1);
 
 } // namespace

@@ -1,22 +1,26 @@
 // The command-line estimator on any arguments (the input split at line breaks), run on a small
-// folder of its own: it either exits 0 with a complete result and no message, or exits 2 or 3
-// with messages and no output.
+// folder of its own: it either exits 0 with a complete result in UTF-8 and no message, or exits
+// 2 or 3 with messages and no output. Every text in the JSON output is what its bytes beside
+// it show as.
 
+#include "EntryText.h"
 #include "Estimate.h"
 #include "FuzzCheck.h"
-#include "JsonCheck.h"
 #include "NumberText.h"
 #include "SpeedTable.h"
 #include "support/TemporaryFolder.h"
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -117,14 +121,55 @@ bool IsNumberLine(const std::string& line, std::string_view name, std::size_t co
 bool IsCompleteText(const std::string& out, bool hours) {
     const auto lines = Lines(out);
     return out.ends_with('\n') && lines.size() == 5 && lines[0].starts_with("table: ") && lines[0].ends_with(".dat") &&
-           IsNumberLine(lines[1], "speeds", kio::kPassCount) && IsNumberLine(lines[2], "times", kio::kPassCount) &&
-           IsNumberLine(lines[3], "total", 1) && lines[4] == (hours ? "unit: h" : "unit: min");
+           IsNumberLine(lines[1], "speeds", kio::kPassCount) &&
+           IsNumberLine(lines[2], "times (min)", kio::kPassCount) && IsNumberLine(lines[3], "total", 1) &&
+           lines[4] == (hours ? "unit: h" : "unit: min");
 }
 
-bool IsCompleteJson(const std::string& out) {
-    kio::fuzz::JsonCheck json(out);
-    return out.ends_with("}\n") && json.IsObject() &&
-           json.TopNames() == std::set<std::string>{"table", "selection", "speeds", "times", "total", "unit"};
+std::optional<std::string> FromHex(const std::string& hex) {
+    if (hex.size() % 2 != 0)
+        return std::nullopt;
+    std::string bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
+        if (error != std::errc() || end != hex.data() + i + 2)
+            return std::nullopt;
+        bytes += static_cast<char>(value);
+    }
+    return bytes;
+}
+
+// object[name] is the text of the bytes in object[name + "_hex"].
+bool IsTextWithBytes(const nlohmann::json& object, const std::string& name) {
+    const auto text = object.find(name);
+    const auto hex = object.find(name + "_hex");
+    if (text == object.end() || hex == object.end() || !text->is_string() || !hex->is_string())
+        return false;
+    const auto bytes = FromHex(hex->get<std::string>());
+    return bytes && kio::EntryDisplayText(*bytes) == text->get<std::string>();
+}
+
+// Strict JSON (nlohmann's parser refuses text that is not UTF-8, unescaped control characters and
+// anything after the value) with every documented member.
+bool IsCompleteJson(const std::string& out, bool hours) {
+    const auto json = nlohmann::json::parse(out, nullptr, false);
+    if (!out.ends_with("}\n") || json.is_discarded() || !json.is_object())
+        return false;
+    std::set<std::string> names;
+    for (const auto& member : json.items())
+        names.insert(member.key());
+    const std::set<std::string> expected = {"table", "table_hex", "selection",  "speeds",    "times",
+                                            "total", "unit",      "times_unit", "total_unit"};
+    if (names != expected || !IsTextWithBytes(json, "table") || json["unit"] != (hours ? "h" : "min") ||
+        json["total_unit"] != json["unit"] || json["times_unit"] != "min")
+        return false;
+    const auto& selection = json["selection"];
+    for (const char* list : {"machine", "wire", "material", "trim", "thickness", "opening"}) {
+        if (!selection.contains(list) || !IsTextWithBytes(selection[list], "text"))
+            return false;
+    }
+    return json["speeds"].size() == kio::kPassCount && json["times"].size() == kio::kPassCount;
 }
 
 // "%2.1f" of a speed: digits, a point and one digit, or a non-finite value's text.
@@ -181,17 +226,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     KIO_FUZZ_REQUIRE(err.str().empty());
+    KIO_FUZZ_REQUIRE(kio::IsUtf8(out.str()));
     const auto parsed = kio::ParseEstimateArgs(args);
     const auto& options = std::get<kio::EstimateOptions>(parsed);
     switch (options.output) {
     case kio::EstimateOutput::Help:
         KIO_FUZZ_REQUIRE(out.str() == kio::EstimateHelp());
         break;
+    case kio::EstimateOutput::Version:
+        KIO_FUZZ_REQUIRE(out.str() == kio::EstimateVersion() + "\n");
+        break;
     case kio::EstimateOutput::Text:
         KIO_FUZZ_REQUIRE(IsCompleteText(out.str(), options.hours));
         break;
     case kio::EstimateOutput::Json:
-        KIO_FUZZ_REQUIRE(IsCompleteJson(out.str()));
+        KIO_FUZZ_REQUIRE(IsCompleteJson(out.str(), options.hours));
         break;
     case kio::EstimateOutput::Slice:
         KIO_FUZZ_REQUIRE(IsCompleteSlice(out.str()));

@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins              # the window toolkit and its xcb/offscreen platforms
     qt6-translations-l10n                     # Qt's Chinese standard buttons and folder chooser (run time)
     libsodium-dev                             # administrator password hashing (Argon2id)
+    libcli11-dev nlohmann-json3-dev           # command-line tools: argument parsing, JSON output
     fontconfig fonts-arphic-uming             # a Song-style CJK font for the dialog templates
     xvfb xdotool xclip                        # end-to-end test under a real X server
     clang-14 libclang-rt-14-dev               # libFuzzer harnesses

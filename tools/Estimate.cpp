@@ -1,5 +1,6 @@
 #include "Estimate.h"
-#include "JsonText.h"
+#include "EntryText.h"
+#include "JsonOutput.h"
 #include "MachiningTime.h"
 #include "NumberText.h"
 #include "TableFile.h"
@@ -50,6 +51,11 @@ std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
+// An entry's bytes as the window shows them, in quotes.
+std::string QuotedEntry(std::string_view bytes) {
+    return Quoted(EntryDisplayText(bytes));
+}
+
 // "#N" with decimal digits only; a number too large for the list gives an index past its end.
 std::optional<std::size_t> EntryIndex(std::string_view argument) {
     if (argument.size() < 2 || argument.front() != '#') {
@@ -83,8 +89,9 @@ std::variant<Choice, Problem> Resolve(const std::vector<std::string>& entries, c
         }
         return Choice{static_cast<int>(*index), entries[*index]};
     }
+    // Typed text matches an entry's bytes or, for entries in GBK, the text shown for them.
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i] == *argument) {
+        if (entries[i] == *argument || EntryDisplayText(entries[i]) == *argument) {
             return Choice{static_cast<int>(i), entries[i]};
         }
     }
@@ -114,7 +121,7 @@ std::variant<Choices, std::vector<Problem>> ResolveAll(const StartupSettings& se
         const auto& choice = choices[list];
         if (choice && choice->index >= rows) {
             problems.push_back({kExitData, std::string(kLists[list].words) + " entry #" +
-                                               std::to_string(choice->index) + " " + Quoted(choice->text) +
+                                               std::to_string(choice->index) + " " + QuotedEntry(choice->text) +
                                                " addresses no record: a speed table has records for entries #0 to #" +
                                                std::to_string(rows - 1)});
         }
@@ -131,40 +138,54 @@ std::string InFolder(const std::string& dir, const std::string& name) {
     return dir.empty() ? name : dir + "/" + name;
 }
 
+const char* TotalUnit(bool hours) {
+    return hours ? "h" : "min";
+}
+
 void WriteText(std::ostream& out, const std::string& table, const PassSpeeds& speeds, const MachiningTimes& times,
                bool hours) {
-    out << "table: " << table << "\nspeeds:";
+    out << "table: " << EntryDisplayText(table) << "\nspeeds:";
     for (const double speed : speeds) {
         out << ' ' << FormatScreenNumber(speed);
     }
-    out << "\ntimes:";
+    out << "\ntimes (min):";
     for (const double time : times.times) {
         out << ' ' << FormatScreenNumber(time);
     }
-    out << "\ntotal: " << FormatScreenNumber(times.total) << "\nunit: " << (hours ? "h" : "min") << '\n';
+    out << "\ntotal: " << FormatScreenNumber(times.total) << "\nunit: " << TotalUnit(hours) << '\n';
 }
 
-std::string JsonChoice(int index, std::string_view text) {
-    return "{\"text\":" + JsonString(text) + ",\"index\":" + std::to_string(index) + "}";
+Json JsonChoice(int index, std::string_view text) {
+    Json choice = Json::object();
+    SetJsonText(choice, "text", text);
+    choice["index"] = index;
+    return choice;
 }
 
-std::string JsonArray(const std::array<double, kPassCount>& values) {
-    std::string text = "[";
+Json JsonArray(const std::array<double, kPassCount>& values) {
+    Json array = Json::array();
     for (const double value : values) {
-        text += (text.size() > 1 ? "," : "") + JsonNumber(value);
+        array.push_back(JsonNumber(value));
     }
-    return text + "]";
+    return array;
 }
 
 void WriteJson(std::ostream& out, const std::string& table, const Choices& choices, int opening,
                const PassSpeeds& speeds, const MachiningTimes& times, bool hours) {
-    out << "{\"table\":" << JsonString(table) << ",\"selection\":{";
+    Json json = Json::object();
+    SetJsonText(json, "table", table);
+    Json& selection = json["selection"] = Json::object();
     for (int list = 0; list < kListKeyCount; ++list) {
-        out << '"' << kLists[list].json << "\":" << JsonChoice(choices[list]->index, choices[list]->text) << ',';
+        selection[kLists[list].json] = JsonChoice(choices[list]->index, choices[list]->text);
     }
-    out << "\"opening\":" << JsonChoice(opening, kOpeningNames[opening]) << "},\"speeds\":" << JsonArray(speeds)
-        << ",\"times\":" << JsonArray(times.times) << ",\"total\":" << JsonNumber(times.total) << ",\"unit\":\""
-        << (hours ? "h" : "min") << "\"}\n";
+    selection["opening"] = JsonChoice(opening, kOpeningNames[opening]);
+    json["speeds"] = JsonArray(speeds);
+    json["times"] = JsonArray(times.times);
+    json["total"] = JsonNumber(times.total);
+    json["unit"] = TotalUnit(hours); // the total's unit; kept for one release beside total_unit
+    json["times_unit"] = "min";
+    json["total_unit"] = TotalUnit(hours);
+    out << JsonLine(json);
 }
 
 void WriteSlice(std::ostream& out, const SpeedTable& table, const std::vector<std::string>& thicknesses, int trim,
@@ -172,7 +193,8 @@ void WriteSlice(std::ostream& out, const SpeedTable& table, const std::vector<st
     for (int row = 0; row < kThicknessCount; ++row) {
         // The window's list has 20 rows whatever the thickness list holds; a row without an
         // entry has an empty first cell.
-        out << (static_cast<std::size_t>(row) < thicknesses.size() ? thicknesses[row] : std::string());
+        out << (static_cast<std::size_t>(row) < thicknesses.size() ? EntryDisplayText(thicknesses[row])
+                                                                   : std::string());
         const auto cells = table.SliceRowTexts(trim, opening, row);
         for (const auto& cell : *cells) {
             out << '\t' << cell;
@@ -190,6 +212,10 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
     };
     if (options.output == EstimateOutput::Help) {
         out << EstimateHelp();
+        return kExitOk;
+    }
+    if (options.output == EstimateOutput::Version) {
+        out << EstimateVersion() << '\n';
         return kExitOk;
     }
 
@@ -211,13 +237,14 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
     const std::string name =
         DataFileName(choices[MachineList]->text, choices[WireList]->text, choices[MaterialList]->text);
     if (!IsValidDataFileName(name)) {
-        return fail({kExitData, "the machine, material and wire diameter entries make " + Quoted(name) +
+        return fail({kExitData, "the machine, material and wire diameter entries make " + QuotedEntry(name) +
                                     ", which is not a plain file name"});
     }
     SpeedTable table;
     const LoadOutcome loaded = LoadTable(name, table, MissingFile::Leave, options.dir);
     if (loaded.result != LoadResult::Loaded) {
-        return fail({kExitData, "speed table file " + Quoted(InFolder(options.dir, name)) + ": " + Describe(loaded)});
+        return fail({kExitData, "speed table file " + Quoted(InFolder(options.dir, EntryDisplayText(name))) + ": " +
+                                    Describe(loaded)});
     }
 
     const int trim = choices[TrimList]->index;

@@ -4,6 +4,7 @@
 // total, or one slice of the table. Unlike the window it reports every problem and exits
 // non-zero; it never creates or writes a file.
 
+#include "ExitStatus.h"
 #include "StartupFile.h"
 
 #include <array>
@@ -15,16 +16,12 @@
 
 namespace kio {
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitOutputFailed = 1;
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitData = 3;
-
-enum class EstimateOutput { Text, Json, Slice, Help };
+enum class EstimateOutput { Text, Json, Slice, Help, Version };
 
 struct EstimateOptions {
     std::string dir; // empty: the current folder
-    // Selection arguments as given (an entry's text or "#N"), indexed by StartupList; unset: default.
+    // Selection arguments as given (an entry's bytes, its text or "#N"), indexed by StartupList;
+    // unset: default.
     std::array<std::optional<std::string>, kListKeyCount> selections;
     int opening = 1;
     double length = 0;
@@ -47,5 +44,6 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
 int RunEstimateTool(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 std::string EstimateHelp();
+std::string EstimateVersion(); // one line, without its line end
 
 } // namespace kio

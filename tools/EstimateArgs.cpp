@@ -1,6 +1,7 @@
+#include "CliSupport.h"
 #include "Estimate.h"
-#include "NumberText.h"
 #include "SpeedTable.h"
+#include "Version.h"
 
 #include <string_view>
 
@@ -18,118 +19,92 @@ std::optional<int> ParseOpening(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<StartupList> SelectionOption(std::string_view name) {
-    constexpr std::array<std::pair<std::string_view, StartupList>, kListKeyCount> kOptions = {{
-        {"machine", MachineList},
-        {"wire", WireList},
-        {"material", MaterialList},
-        {"trim", TrimList},
-        {"thickness", ThicknessList},
-    }};
-    for (const auto& [option, list] : kOptions) {
-        if (name == option) {
-            return list;
-        }
-    }
-    return std::nullopt;
-}
-
-double* NumberOption(std::string_view name, EstimateOptions& options) {
-    if (name == "length") {
-        return &options.length;
-    }
-    if (name == "corners") {
-        return &options.corners;
-    }
-    if (name == "holes") {
-        return &options.holes;
-    }
-    return nullptr;
-}
-
-std::optional<EstimateOutput> OutputFlag(std::string_view name) {
-    if (name == "json") {
-        return EstimateOutput::Json;
-    }
-    if (name == "slice") {
-        return EstimateOutput::Slice;
-    }
-    return std::nullopt;
-}
+constexpr std::array<const char*, kListKeyCount> kSelectionOptions = {"--machine", "--wire", "--material", "--trim",
+                                                                      "--thickness"};
 
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
+// The parsed arguments before they become options.
+struct Arguments {
+    std::array<std::string, kListKeyCount> selections;
+    std::array<CLI::Option*, kListKeyCount> selectionOptions{};
+    std::string opening = "1";
+    std::string length = "0";
+    std::string corners = "0";
+    std::string holes = "0";
+    std::string dir;
+    bool hours = false;
+    bool json = false;
+    bool slice = false;
+};
+
+void AddOptions(CLI::App& app, Arguments& arguments) {
+    for (int list = 0; list < kListKeyCount; ++list) {
+        arguments.selectionOptions[list] = app.add_option(kSelectionOptions[list], arguments.selections[list]);
+    }
+    app.add_option("--opening", arguments.opening)->check([](const std::string& text) {
+        return ParseOpening(text) ? std::string() : Quoted(text) + " is none of close, open-U, open-all, 0, 1, 2";
+    });
+    app.add_option("--length", arguments.length)->check(NumberArgument());
+    app.add_option("--corners", arguments.corners)->check(NumberArgument());
+    app.add_option("--holes", arguments.holes)->check(NumberArgument());
+    app.add_option("--dir", arguments.dir)->check([](const std::string& text) {
+        return text.empty() ? "'' names no folder" : std::string();
+    });
+    app.add_flag("--hours", arguments.hours)->disable_flag_override();
+    app.add_flag("--json", arguments.json)->disable_flag_override();
+    app.add_flag("--slice", arguments.slice)->disable_flag_override();
+}
+
 } // namespace
 
 std::variant<EstimateOptions, UsageError> ParseEstimateArgs(std::span<const std::string> args) {
+    CLI::App app("kio-estimate");
+    SetUpParser(app, EstimateVersion());
+    Arguments arguments;
+    AddOptions(app, arguments);
+
     EstimateOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "-h" || arg == "--help") {
-            options.output = EstimateOutput::Help;
-            return options;
-        }
-        if (!arg.starts_with("--") || arg.size() == 2) {
-            return UsageError{"unexpected argument " + Quoted(arg)};
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(2, equals == std::string_view::npos ? arg.npos : equals - 2);
-        const std::string option = "--" + std::string(name);
+    std::vector<std::string> reversed(args.rbegin(), args.rend()); // CLI11 takes them last first
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        options.output = EstimateOutput::Help;
+        return options;
+    } catch (const CLI::CallForVersion&) {
+        options.output = EstimateOutput::Version;
+        return options;
+    } catch (const CLI::ParseError& error) {
+        return UsageError{UsageMessage(error)};
+    }
+    if (const auto problem = ExtrasProblem(app.remaining())) {
+        return UsageError{*problem};
+    }
+    if (arguments.json && arguments.slice) {
+        return UsageError{"options --json and --slice cannot be used together"};
+    }
 
-        const auto flag = OutputFlag(name);
-        if (flag || name == "hours") {
-            if (equals != std::string_view::npos) {
-                return UsageError{"option " + option + " takes no value"};
-            }
-            if (!flag) {
-                options.hours = true;
-            } else if (options.output != EstimateOutput::Text && options.output != *flag) {
-                return UsageError{"options --json and --slice cannot be used together"};
-            } else {
-                options.output = *flag;
-            }
-            continue;
-        }
-
-        const auto selection = SelectionOption(name);
-        double* const number = NumberOption(name, options);
-        if (!selection && !number && name != "opening" && name != "dir") {
-            return UsageError{"unknown option " + Quoted(option)};
-        }
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return UsageError{"option " + option + " needs a value"};
-        }
-
-        if (selection) {
-            options.selections[*selection] = std::string(value);
-        } else if (number) {
-            const auto read = ReadScreenNumber(value);
-            if (!read) {
-                return UsageError{"option " + option + ": " + Quoted(value) + " is not a number"};
-            }
-            *number = *read;
-        } else if (name == "opening") {
-            const auto opening = ParseOpening(value);
-            if (!opening) {
-                return UsageError{"option --opening: " + Quoted(value) +
-                                  " is none of close, open-U, open-all, 0, 1, 2"};
-            }
-            options.opening = *opening;
-        } else {
-            if (value.empty()) {
-                return UsageError{"option --dir needs a folder"};
-            }
-            options.dir = value;
+    for (int list = 0; list < kListKeyCount; ++list) {
+        if (arguments.selectionOptions[list]->count() > 0) {
+            options.selections[list] = arguments.selections[list];
         }
     }
+    options.opening = ParseOpening(arguments.opening).value_or(1);
+    options.length = ReadNumberArgument(arguments.length);
+    options.corners = ReadNumberArgument(arguments.corners);
+    options.holes = ReadNumberArgument(arguments.holes);
+    options.hours = arguments.hours;
+    options.dir = arguments.dir;
+    options.output = arguments.json    ? EstimateOutput::Json
+                     : arguments.slice ? EstimateOutput::Slice
+                                       : EstimateOutput::Text;
     return options;
+}
+
+std::string EstimateVersion() {
+    return std::string("kio-estimate ") + version::kVersion;
 }
 
 std::string EstimateHelp() {
@@ -140,7 +115,9 @@ material and wire diameter (machine + material + wire + ".dat") from the current
 or from DIR. It never creates or writes a file.
 
 Selections, each an entry's exact text or #N for entry N of the list, counted from 0
-(#N is always an index; a text listed twice picks its first entry):
+(#N is always an index; a text listed twice picks its first entry). The text may be given
+as the entry's bytes in kio.ini or as the text shown for it (an entry that kio.ini holds in
+GBK can be typed in UTF-8):
   --machine ENTRY     machine list (default #0)
   --wire ENTRY        wire diameter list (default #2)
   --material ENTRY    material list (default #0)
@@ -154,32 +131,40 @@ Job:
   --holes NUMBER      number of holes, 2.0 min each on pass 1 (default 0)
   --hours             give the total in hours instead of minutes
 A NUMBER is read as the window reads its edits: blanks, an optional sign, digits with at
-most one '.', an optional exponent (e, E, d or D), blanks; at most 31 characters are read.
+most one '.', an optional exponent (e, E, d or D), blanks; like the window's edits it has
+at most 31 characters, and a longer one is refused.
 A pass whose speed is 0 is not made and takes no time.
 
 Output:
-  (default)           one item a line, numbers as the window shows them:
+  (default)           one item a line, numbers as the window shows them, texts as the
+                      window shows them (UTF-8; GBK entries decoded):
                         table: FILE NAME
                         speeds: S1 ... S9
-                        times: T1 ... T9
+                        times (min): T1 ... T9
                         total: TOTAL
-                        unit: min (or h)
+                        unit: min (or h), the unit of the total
   --json              one JSON object with table, selection (text and index of machine,
-                      wire, material, trim, thickness, opening), speeds, times, total and
-                      unit; numbers as shortest round-trip decimals, non-finite ones as
-                      null; a text byte that is not part of valid UTF-8 as \u00XX
+                      wire, material, trim, thickness, opening), speeds, times, total,
+                      times_unit (always min) and total_unit (min or h); each text comes
+                      with the raw bytes in hex beside it (table_hex, text_hex), so the
+                      exact file name can be rebuilt; numbers as shortest round-trip
+                      decimals, non-finite ones as null. The key unit (the total's unit)
+                      is kept for this release only: use total_unit.
   --slice             instead, the 20 rows of the window's list for the selected trim and
                       opening: the thickness entry, then the nine speeds with one decimal,
                       separated by tabs (the thickness selection is not needed)
   --dir DIR           read the files in DIR instead of the current folder
   -h, --help          show this help
+  --version           show the version
 Options take their value as --option VALUE or --option=VALUE; the last one given counts.
+"--" ends the options; kio-estimate takes no other arguments.
 
 Exit status:
   0  success
   1  the output could not be written
   2  usage error: an unknown option or argument, a missing value, an entry text or #N
-     that the list does not have, an opening or number that cannot be read
+     that the list does not have, an opening or number that cannot be read, a number
+     longer than 31 characters
   3  data error: kio.ini missing or unreadable, a list too short for a default selection,
      a trim entry beyond the table's 9 or a thickness entry beyond its 20, a table file
      name that is not a plain file name, a table file missing, short or unreadable

@@ -1,21 +1,19 @@
-// Decoding of the layer's bytes for Qt. Valid UTF-8 is taken as it is; anything else is
-// decoded whole as GB18030 (a superset of GBK and GB2312) through Qt's ICU-backed decoder.
+// Decoding of the layer's bytes for Qt. The core decides how bytes read (UTF-8, else GB18030),
+// so the window and the command-line tools show an entry the same way.
 // Nothing is converted on a data path: ShownText hands back the bytes that were set.
 
 #include "TextCodec.h"
 
+#include "EntryText.h"
+
 #include <QStringDecoder>
 
 QString DecodeText(std::string_view bytes) {
-    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8.decode(view);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder gb18030("GB18030");
-    if (!gb18030.isValid())
-        return text; // no ICU: the replacement characters are the best there is
-    return gb18030.decode(view);
+    const std::string text = kio::EntryDisplayText(bytes);
+    // A leading byte-order mark is part of the entry and shows.
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 std::string EncodeText(const QString& text) {

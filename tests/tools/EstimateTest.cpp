@@ -89,7 +89,7 @@ TEST_F(EstimateTest, TextOutputOfTheDefaultSelection) {
     EXPECT_EQ(result.status, kExitOk);
     EXPECT_EQ(result.out, "table: MS0.3.dat\n"
                           "speeds: 10 20 0 0 0 0 0 0 0\n"
-                          "times: 14 5 0 0 0 0 0 0 0\n"
+                          "times (min): 14 5 0 0 0 0 0 0 0\n"
                           "total: 19\n"
                           "unit: min\n");
     EXPECT_EQ(result.err, "");
@@ -100,7 +100,7 @@ TEST_F(EstimateTest, HoursChangeOnlyTheTotal) {
     EXPECT_EQ(result.status, kExitOk);
     EXPECT_EQ(result.out, "table: MS0.3.dat\n"
                           "speeds: 10 20 0 0 0 0 0 0 0\n"
-                          "times: 14 5 0 0 0 0 0 0 0\n"
+                          "times (min): 14 5 0 0 0 0 0 0 0\n"
                           "total: 0.316666666666667\n"
                           "unit: h\n");
 }
@@ -108,7 +108,7 @@ TEST_F(EstimateTest, HoursChangeOnlyTheTotal) {
 TEST_F(EstimateTest, InputsDefaultToZero) {
     EXPECT_EQ(Run({}).out, "table: MS0.3.dat\n"
                            "speeds: 10 20 0 0 0 0 0 0 0\n"
-                           "times: 0 0 0 0 0 0 0 0 0\n"
+                           "times (min): 0 0 0 0 0 0 0 0 0\n"
                            "total: 0\n"
                            "unit: min\n");
 }
@@ -116,7 +116,7 @@ TEST_F(EstimateTest, InputsDefaultToZero) {
 TEST_F(EstimateTest, SelectionByTextAndByIndexAgree) {
     const std::string expected = "table: KS0.1.dat\n"
                                  "speeds: 40 8 0 0 0 0 0 0 0\n"
-                                 "times: 2.5 12.5 0 0 0 0 0 0 0\n"
+                                 "times (min): 2.5 12.5 0 0 0 0 0 0 0\n"
                                  "total: 15\n"
                                  "unit: min\n";
     const std::vector<std::vector<std::string>> forms = {
@@ -151,16 +151,19 @@ TEST_F(EstimateTest, JsonCarriesTheSameContent) {
     EXPECT_EQ(json.substr(json.size() - 2), "}\n");
     for (const char* piece : {
              R"("table":"MS0.3.dat")",
-             R"("machine":{"text":"M","index":0})",
-             R"("wire":{"text":"0.3","index":2})",
-             R"("material":{"text":"S","index":0})",
-             R"("trim":{"text":"t2","index":2})",
-             R"("thickness":{"text":"h5","index":5})",
-             R"("opening":{"text":"open-U","index":1})",
+             R"("table_hex":"4d53302e332e646174")",
+             R"("machine":{"text":"M","text_hex":"4d","index":0})",
+             R"("wire":{"text":"0.3","text_hex":"302e33","index":2})",
+             R"("material":{"text":"S","text_hex":"53","index":0})",
+             R"("trim":{"text":"t2","text_hex":"7432","index":2})",
+             R"("thickness":{"text":"h5","text_hex":"6835","index":5})",
+             R"("opening":{"text":"open-U","text_hex":"6f70656e2d55","index":1})",
              R"("speeds":[10,20,0,0,0,0,0,0,0])",
              R"("times":[14,5,0,0,0,0,0,0,0])",
              R"("total":0.31666666666666665)",
              R"("unit":"h")",
+             R"("times_unit":"min")",
+             R"("total_unit":"h")",
          }) {
         EXPECT_NE(json.find(piece), std::string::npos) << piece << " missing in " << json;
     }
@@ -197,6 +200,7 @@ struct ErrorCase {
 
 const ErrorCase kErrorCases[] = {
     {"UnknownOption", {"--speed", "3"}, kExitUsage, "unknown option '--speed'"},
+    {"UnknownOptionWithValue", {"--speed=3"}, kExitUsage, "unknown option '--speed'"},
     {"StrayArgument", {"100"}, kExitUsage, "unexpected argument '100'"},
     {"ShortOption", {"-l", "100"}, kExitUsage, "unexpected argument '-l'"},
     {"MissingValue", {"--length"}, kExitUsage, "option --length needs a value"},
@@ -204,10 +208,18 @@ const ErrorCase kErrorCases[] = {
     {"JsonAndSlice", {"--json", "--slice"}, kExitUsage, "cannot be used together"},
     {"NotANumber", {"--length", "12mm"}, kExitUsage, "option --length: '12mm' is not a number"},
     {"CommaIsNotADecimalPoint", {"--corners=1,5"}, kExitUsage, "option --corners: '1,5' is not a number"},
-    {"EmptyNumber", {"--holes="}, kExitUsage, "option --holes: '' is not a number"},
+    {"EmptyNumber", {"--holes="}, kExitUsage, "option --holes needs a value"},
+    {"BlankNumber", {"--holes", ""}, kExitUsage, "option --holes: '' is not a number"},
+    {"NumberLongerThanTheWindowReads",
+     {"--length", "1000000000000000000000000000000000"},
+     kExitUsage,
+     "option --length: '1000000000000000000000000000000000' is longer than 31 characters"},
     {"UnknownOpening", {"--opening", "open"}, kExitUsage, "option --opening: 'open' is none of"},
     {"OpeningOutOfRange", {"--opening", "3"}, kExitUsage, "option --opening: '3' is none of"},
-    {"EmptyDir", {"--dir="}, kExitUsage, "option --dir needs a folder"},
+    {"EmptyDir", {"--dir="}, kExitUsage, "option --dir needs a value"},
+    {"BlankDir", {"--dir", ""}, kExitUsage, "option --dir: '' names no folder"},
+    {"OperandAfterOptionsEnd", {"--", "100"}, kExitUsage, "unexpected argument '100'"},
+    {"OptionAfterOptionsEnd", {"--", "--length", "1"}, kExitUsage, "unexpected argument '--length'"},
     {"UnknownText", {"--machine", "Z"}, kExitUsage, "--machine: kio.ini has no machine entry 'Z'"},
     {"TextIsExact", {"--wire", "0.10"}, kExitUsage, "--wire: kio.ini has no wire diameter entry '0.10'"},
     {"IndexBeyondList", {"--machine", "#3"}, kExitUsage, "--machine: kio.ini lists 3 machine entries, there is no #3"},
@@ -232,7 +244,7 @@ TEST_P(EstimateErrorTest, ReportsAndExits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EstimateErrorTest, ::testing::ValuesIn(kErrorCases),
-                         [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ErrorCase>& test) { return std::string(test.param.name); });
 
 TEST_F(EstimateTest, MissingStartupFileIsADataError) {
     fs::remove(m_dir / "kio.ini");
@@ -262,10 +274,89 @@ TEST_F(EstimateTest, HelpDescribesEveryOption) {
     EXPECT_EQ(result.status, kExitUsage); // the bad value comes first
     const auto help = Run({"--help"}, false);
     EXPECT_EQ(help.status, kExitOk);
-    for (const char* option : {"--machine", "--wire", "--material", "--trim", "--thickness", "--opening", "--length",
-                               "--corners", "--holes", "--hours", "--json", "--slice", "--dir", "--help"}) {
+    for (const char* option :
+         {"--machine", "--wire", "--material", "--trim", "--thickness", "--opening", "--length", "--corners", "--holes",
+          "--hours", "--json", "--slice", "--dir", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
+}
+
+TEST_F(EstimateTest, VersionReadsNoFile) {
+    const auto result = Run({"--dir", (m_dir / "none").string(), "--version"}, false);
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.out, EstimateVersion() + "\n");
+    EXPECT_TRUE(result.out.starts_with("kio-estimate 1.")) << result.out;
+}
+
+TEST_F(EstimateTest, DoubleDashEndsTheOptions) {
+    const auto result = Run({"--length", "100", "--"});
+    EXPECT_EQ(result.status, kExitOk) << result.err;
+    EXPECT_NE(result.out.find("times (min): 10 5 0"), std::string::npos) << result.out;
+}
+
+// An installation whose kio.ini was written in GBK: machine 沙迪克一号, material 钢 and the
+// thickness entry 二十 in GBK bytes next to ASCII entries; its table file name carries the same
+// bytes.
+class EstimateGbkTest : public EstimateTest {
+protected:
+    static constexpr const char* kMachineGbk = "\xC9\xB3\xB5\xCF\xBF\xCB\xD2\xBB\xBA\xC5";
+    static constexpr const char* kSteelGbk = "\xB8\xD6";
+    static constexpr const char* kTwentyGbk = "\xB6\xFE\xCA\xAE";
+
+    void SetUp() override {
+        EstimateTest::SetUp();
+        std::string ini =
+            std::string("0 M 0 ") + kMachineGbk + "\n1 0.1 1 0.2 1 0.3\n2 S 2 " + kSteelGbk + "\n3 a 3 b 3 c\n";
+        for (int row = 0; row < 20; ++row) {
+            ini += "4 " + (row == 5 ? std::string(kTwentyGbk) : "h" + std::to_string(row)) + "\n";
+        }
+        WriteFile("kio.ini", ini + "99\n");
+        SpeedTable table;
+        table.SetRecord(2, 1, 5, {25, 50});
+        WriteTable(std::string(kMachineGbk) + kSteelGbk + "0.3.dat", table);
+    }
+};
+
+TEST_F(EstimateGbkTest, SelectionByShownTextBytesOrIndexAgree) {
+    const std::string expected = "table: 沙迪克一号钢0.3.dat\n"
+                                 "speeds: 25 50 0 0 0 0 0 0 0\n"
+                                 "times (min): 4 2 0 0 0 0 0 0 0\n"
+                                 "total: 6\n"
+                                 "unit: min\n";
+    const std::vector<std::vector<std::string>> forms = {
+        {"--machine", "沙迪克一号", "--material", "钢", "--thickness", "二十"},
+        {"--machine", kMachineGbk, "--material", kSteelGbk, "--thickness", kTwentyGbk},
+        {"--machine", "#1", "--material", "#1"},
+    };
+    for (auto args : forms) {
+        args.insert(args.end(), {"--length", "100"});
+        const auto result = Run(args);
+        EXPECT_EQ(result.status, kExitOk) << result.err;
+        EXPECT_EQ(result.out, expected) << ::testing::PrintToString(args);
+    }
+}
+
+TEST_F(EstimateGbkTest, JsonCarriesTextAndBytes) {
+    const auto result = Run({"--json", "--machine", "沙迪克一号", "--material", "钢"});
+    EXPECT_EQ(result.status, kExitOk) << result.err;
+    for (const char* piece : {
+             R"("table":"沙迪克一号钢0.3.dat","table_hex":"c9b3b5cfbfcbd2bbbac5b8d6302e332e646174")",
+             R"("machine":{"text":"沙迪克一号","text_hex":"c9b3b5cfbfcbd2bbbac5","index":1})",
+             R"("material":{"text":"钢","text_hex":"b8d6","index":1})",
+             R"("thickness":{"text":"二十","text_hex":"b6fecaae","index":5})",
+         }) {
+        EXPECT_NE(result.out.find(piece), std::string::npos) << piece << " missing in " << result.out;
+    }
+}
+
+TEST_F(EstimateGbkTest, SliceAndMessagesShowText) {
+    const auto slice = Run({"--slice", "--machine", "沙迪克一号", "--material", "钢"});
+    EXPECT_EQ(slice.status, kExitOk) << slice.err;
+    EXPECT_NE(slice.out.find("\n二十\t25.0\t50.0\t"), std::string::npos) << slice.out;
+
+    const auto missing = Run({"--machine", "沙迪克一号", "--wire", "0.1"});
+    EXPECT_EQ(missing.status, kExitData);
+    EXPECT_NE(missing.err.find("沙迪克一号S0.1.dat': no such file"), std::string::npos) << missing.err;
 }
 
 } // namespace

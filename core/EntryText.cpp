@@ -1,0 +1,121 @@
+#include "EntryText.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace kio {
+namespace {
+
+bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
+    return byte >= low && byte <= high;
+}
+
+// Length of the well-formed UTF-8 sequence at the start of the bytes, 0 if there is none.
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
+    if (InRange(lead, 0xC2, 0xDF)) {
+        length = 2;
+    } else if (InRange(lead, 0xE0, 0xEF)) {
+        length = 3;
+        secondLow = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        secondHigh = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (InRange(lead, 0xF0, 0xF4)) {
+        length = 4;
+        secondLow = lead == 0xF0 ? 0x90 : 0x80;
+        secondHigh = lead == 0xF4 ? 0x8F : 0xBF; // nothing beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length || !InRange(at(1), secondLow, secondHigh)) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (!InRange(at(i), 0x80, 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// One conversion descriptor per thread: opening one costs far more than a short text's
+// conversion, and the window decodes every cell it paints.
+class Gb18030Decoder {
+public:
+    Gb18030Decoder() : m_cd(iconv_open("UTF-8", "GB18030")) {}
+    ~Gb18030Decoder() {
+        if (Usable()) {
+            iconv_close(m_cd);
+        }
+    }
+    Gb18030Decoder(const Gb18030Decoder&) = delete;
+    Gb18030Decoder& operator=(const Gb18030Decoder&) = delete;
+
+    // (iconv_t)-1 is iconv_open's failure value.
+    bool Usable() const { return m_cd != reinterpret_cast<iconv_t>(-1); } // NOLINT(performance-no-int-to-ptr)
+
+    std::string Decode(std::string_view bytes) {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        std::string text;
+        char buffer[256];
+        char* in = const_cast<char*>(bytes.data()); // iconv's signature; the input is not written
+        std::size_t inLeft = bytes.size();
+        while (inLeft > 0) {
+            char* out = buffer;
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t done = iconv(m_cd, &in, &inLeft, &out, &outLeft);
+            text.append(buffer, static_cast<std::size_t>(out - buffer));
+            if (done != static_cast<std::size_t>(-1) || errno == E2BIG) {
+                continue;
+            }
+            // An unmapped or cut sequence: show it and go on after its first byte.
+            text += kReplacement;
+            ++in;
+            --inLeft;
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        }
+        return text;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+} // namespace
+
+bool IsUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t length = Utf8SequenceLength(bytes);
+        if (length == 0) {
+            return false;
+        }
+        bytes.remove_prefix(length);
+    }
+    return true;
+}
+
+std::string EntryDisplayText(std::string_view bytes) {
+    if (IsUtf8(bytes)) {
+        return std::string(bytes);
+    }
+    thread_local Gb18030Decoder decoder;
+    if (decoder.Usable()) {
+        return decoder.Decode(bytes);
+    }
+    // Without the C library's GB18030 module, each byte that is not ASCII shows as U+FFFD.
+    std::string text;
+    for (const char byte : bytes) {
+        text += static_cast<unsigned char>(byte) < 0x80 ? std::string_view(&byte, 1) : kReplacement;
+    }
+    return text;
+}
+
+} // namespace kio

@@ -1,0 +1,11 @@
+#pragma once
+// Exit statuses of kio's command-line programs.
+
+namespace kio {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitOutputFailed = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitData = 3;
+
+} // namespace kio
