@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <numbers>
 #include <tuple>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace kio::drawing {
 
@@ -31,31 +29,63 @@ std::string Count(std::size_t n, const char* what) {
     return std::to_string(n) + " " + what;
 }
 
-// Cells of a grid as big as the search radius: a point's neighbours within the radius lie in the
-// 3 x 3 cells around its own.
+// Cells of a grid twice as big as the search radius: a point's neighbours within the radius lie
+// in the 2 x 2 cells nearest to it. An open-addressed table of cells, each with a list of ids, so a
+// million points cost no allocation each.
 class PointGrid {
 public:
-    explicit PointGrid(double cell) : m_cell(cell) {}
-
-    std::uint64_t Key(Vec2 p, int ox = 0, int oy = 0) const {
-        const auto cx = static_cast<std::int64_t>(std::floor(std::clamp(p.x / m_cell, -1e15, 1e15))) + ox;
-        const auto cy = static_cast<std::int64_t>(std::floor(std::clamp(p.y / m_cell, -1e15, 1e15))) + oy;
-        return static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(cy);
+    PointGrid(double radius, std::size_t points) : m_radius(radius), m_cell(2 * radius), m_next(points, kNone) {
+        std::size_t size = 16;
+        while (size < 2 * points)
+            size *= 2;
+        m_keys.assign(size, 0);
+        m_heads.assign(size, kNone);
     }
-    void Add(Vec2 p, std::uint32_t id) { m_cells[Key(p)].push_back(id); }
-    void Reserve(std::size_t n) { m_cells.reserve(n); }
+
+    void Add(Vec2 p, std::uint32_t id) {
+        const std::uint64_t key = Key(Cell(p.x), Cell(p.y));
+        const std::size_t slot = Find(key);
+        m_keys[slot] = key;
+        m_next[id] = m_heads[slot];
+        m_heads[slot] = id;
+    }
 
     template <class F> void ForNear(Vec2 p, const F& f) const {
-        for (int ox = -1; ox <= 1; ++ox)
-            for (int oy = -1; oy <= 1; ++oy)
-                if (const auto it = m_cells.find(Key(p, ox, oy)); it != m_cells.end())
-                    for (std::uint32_t id : it->second)
+        const std::int64_t x0 = Cell(p.x - m_radius), y0 = Cell(p.y - m_radius);
+        const std::int64_t x1 = Cell(p.x + m_radius), y1 = Cell(p.y + m_radius);
+        for (std::int64_t x = x0; x <= x1; ++x)
+            for (std::int64_t y = y0; y <= y1; ++y)
+                if (const std::size_t slot = Find(Key(x, y)); m_heads[slot] != kNone)
+                    for (std::uint32_t id = m_heads[slot]; id != kNone; id = m_next[id])
                         f(id);
     }
 
 private:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    std::int64_t Cell(double v) const {
+        return static_cast<std::int64_t>(std::floor(std::clamp(v / m_cell, -1e15, 1e15)));
+    }
+    // Never 0, which marks a free slot.
+    static std::uint64_t Key(std::int64_t x, std::int64_t y) {
+        const std::uint64_t k = (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL) ^
+                                (static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4FULL);
+        return k == 0 ? 1 : k;
+    }
+    // Cells whose keys collide share a list; the caller checks distances anyway.
+    std::size_t Find(std::uint64_t key) const {
+        const std::size_t mask = m_keys.size() - 1;
+        for (std::size_t i = (key ^ (key >> 29)) & mask;; i = (i + 1) & mask) {
+            if (m_keys[i] == key || m_keys[i] == 0)
+                return i;
+        }
+    }
+
+    double m_radius;
     double m_cell;
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> m_cells;
+    std::vector<std::uint64_t> m_keys;
+    std::vector<std::uint32_t> m_heads;
+    std::vector<std::uint32_t> m_next;
 };
 
 double TurnDegrees(Vec2 from, Vec2 to) {
@@ -104,35 +134,48 @@ void SortCanonically(std::vector<Item>& items) {
     items = std::move(sorted);
 }
 
+// Pieces whose ends and middle snap to the same grid points are one; the first is kept.
 std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
-    struct KeyHash {
-        std::size_t operator()(const std::array<std::int64_t, 7>& k) const {
-            std::uint64_t h = 1469598103934665603ULL;
-            for (std::int64_t v : k)
-                h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ULL;
-            return h;
-        }
-    };
+    using Key = std::array<std::int64_t, 7>;
     const auto snap = [tolerance](double v) {
         return static_cast<std::int64_t>(std::llround(std::clamp(v / tolerance, -1e15, 1e15)));
     };
-    std::unordered_set<std::array<std::int64_t, 7>, KeyHash> seen;
-    seen.reserve(items.size());
-    std::vector<Item> kept;
-    kept.reserve(items.size());
-    for (Item& item : items) {
-        const std::array<std::int64_t, 7> key{snap(item.start.x),
-                                              snap(item.start.y),
-                                              snap(item.end.x),
-                                              snap(item.end.y),
-                                              snap(item.mid.x),
-                                              snap(item.mid.y),
-                                              static_cast<std::int64_t>(item.piece.shape.index())};
-        if (seen.insert(key).second)
-            kept.push_back(std::move(item));
+    std::vector<Key> keys(items.size());
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(items.size());
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        keys[i] = {snap(item.start.x),
+                   snap(item.start.y),
+                   snap(item.end.x),
+                   snap(item.end.y),
+                   snap(item.mid.x),
+                   snap(item.mid.y),
+                   static_cast<std::int64_t>(item.piece.shape.index())};
+        std::uint64_t h = 1469598103934665603ULL;
+        for (std::int64_t v : keys[i])
+            h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ULL;
+        hashes[i] = {h, i};
     }
-    const std::size_t dropped = items.size() - kept.size();
-    items = std::move(kept);
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<bool> drop(items.size(), false);
+    for (std::size_t run = 0; run < hashes.size();) {
+        std::size_t end = run + 1;
+        while (end < hashes.size() && hashes[end].first == hashes[run].first)
+            ++end;
+        for (std::size_t i = run + 1; i < end; ++i)
+            for (std::size_t j = run; j < i && !drop[hashes[i].second]; ++j)
+                drop[hashes[i].second] = !drop[hashes[j].second] && keys[hashes[i].second] == keys[hashes[j].second];
+        run = end;
+    }
+    std::size_t dropped = 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (drop[i])
+            ++dropped;
+        else if (kept++ != i)
+            items[kept - 1] = std::move(items[i]);
+    }
+    items.resize(kept);
     return dropped;
 }
 
@@ -140,19 +183,16 @@ class Chainer {
 public:
     Chainer(const std::vector<Item>& items, double tolerance)
         : m_items(items), m_tolerance(tolerance), m_used(items.size(), false), m_reversed(items.size(), false),
-          m_ends(tolerance) {
-        m_ends.Reserve(items.size() * 2);
+          m_ends(tolerance, items.size() * 2) {
         for (std::uint32_t i = 0; i < items.size(); ++i) {
             m_ends.Add(items[i].start, 2 * i);
             m_ends.Add(items[i].end, 2 * i + 1);
         }
     }
 
-    // Each piece in exactly one contour; the flags tell closed ones.
-    void Run(std::vector<std::vector<std::uint32_t>>& orders, std::vector<bool>& closed, std::vector<Piece>& oriented) {
-        oriented.clear();
-        for (const Item& item : m_items)
-            oriented.push_back(item.piece);
+    // Each piece in exactly one contour; the flags tell closed ones. Returns which pieces run
+    // backwards in their contour.
+    std::vector<bool> Run(std::vector<std::vector<std::uint32_t>>& orders, std::vector<bool>& closed) {
         for (std::uint32_t seed = 0; seed < m_items.size(); ++seed) {
             if (m_used[seed])
                 continue;
@@ -166,12 +206,10 @@ public:
                 isClosed = Closes(head.back(), tail.back(), length);
             std::vector<std::uint32_t> order(head.rbegin(), head.rend());
             order.insert(order.end(), tail.begin(), tail.end());
-            for (std::uint32_t i : order)
-                if (m_reversed[i])
-                    oriented[i] = Reversed(m_items[i].piece);
             orders.push_back(std::move(order));
             closed.push_back(isClosed);
         }
+        return m_reversed;
     }
 
 private:
@@ -218,7 +256,7 @@ private:
 
 void WarnGaps(const std::vector<Vec2>& ends, double tolerance, std::vector<std::string>& warnings) {
     const double radius = 100 * tolerance;
-    PointGrid grid(radius);
+    PointGrid grid(radius, ends.size());
     for (std::uint32_t i = 0; i < ends.size(); ++i)
         grid.Add(ends[i], i);
     std::size_t reported = 0, more = 0;
@@ -244,19 +282,20 @@ void WarnGaps(const std::vector<Vec2>& ends, double tolerance, std::vector<std::
         warnings.push_back(Count(more, "more gaps not closed"));
 }
 
-void WarnExtents(const std::vector<Piece>& pieces, std::vector<std::string>& warnings) {
-    if (pieces.empty())
+void WarnExtents(const std::vector<Item>& loose, const std::vector<Item>& paths, std::vector<std::string>& warnings) {
+    if (loose.empty() && paths.empty())
         return;
     Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
     std::vector<Vec2> points;
-    for (const Piece& piece : pieces) {
-        points.clear();
-        AddSamplePoints(piece, points);
-        for (Vec2 p : points) {
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    for (const std::vector<Item>* items : {&loose, &paths})
+        for (const Item& item : *items) {
+            points.clear();
+            AddSamplePoints(item.piece, points);
+            for (Vec2 p : points) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
         }
-    }
     const double size = std::max(hi.x - lo.x, hi.y - lo.y);
     if (size > 2000 || size < 0.1)
         warnings.push_back(Format("part extents %.4g x %.4g mm are implausible for wire cutting; check the drawing's "
@@ -266,13 +305,18 @@ void WarnExtents(const std::vector<Piece>& pieces, std::vector<std::string>& war
 
 } // namespace
 
-Analysis Analyse(const std::vector<Piece>& pieces, const AnalysisOptions& options) {
+Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
     Analysis result;
     const double tolerance = options.tolerance;
     std::vector<Item> loose, paths;
+    loose.reserve(pieces.size());
     std::size_t zero = 0, tiny = 0, broken = 0;
-    for (const Piece& piece : pieces) {
-        const Item item{piece, StartPoint(piece), EndPoint(piece), MidPoint(piece), Length(piece)};
+    for (Piece& piece : pieces) {
+        Item item{std::move(piece), {}, {}, {}, 0};
+        item.start = StartPoint(item.piece);
+        item.end = EndPoint(item.piece);
+        item.mid = MidPoint(item.piece);
+        item.length = Length(item.piece);
         if (!std::isfinite(item.length) || !std::isfinite(item.start.x + item.start.y + item.end.x + item.end.y))
             ++broken;
         else if (item.length == 0)
@@ -280,7 +324,7 @@ Analysis Analyse(const std::vector<Piece>& pieces, const AnalysisOptions& option
         else if (item.length < tolerance)
             ++tiny;
         else
-            (piece.path < 0 ? loose : paths).push_back(item);
+            (item.piece.path < 0 ? loose : paths).push_back(std::move(item));
     }
     if (broken > 0)
         result.warnings.push_back(Count(broken, "pieces with coordinates out of range skipped"));
@@ -289,19 +333,18 @@ Analysis Analyse(const std::vector<Piece>& pieces, const AnalysisOptions& option
     if (tiny > 0)
         result.warnings.push_back(Count(tiny, "pieces shorter than the tolerance skipped"));
 
-    std::vector<Piece> kept;
     if (!loose.empty()) {
         SortCanonically(loose);
         if (const std::size_t dropped = DropDuplicates(loose, tolerance); dropped > 0)
             result.warnings.push_back(Count(dropped, "duplicate entities counted once"));
         std::vector<std::vector<std::uint32_t>> orders;
         std::vector<bool> closed;
-        std::vector<Piece> oriented;
-        Chainer(loose, tolerance).Run(orders, closed, oriented);
+        const std::vector<bool> reversed = Chainer(loose, tolerance).Run(orders, closed);
         for (std::size_t i = 0; i < loose.size(); ++i) {
-            loose[i].piece = oriented[i];
-            loose[i].start = StartPoint(oriented[i]);
-            loose[i].end = EndPoint(oriented[i]);
+            if (reversed[i]) {
+                loose[i].piece = Reversed(std::move(loose[i].piece));
+                std::swap(loose[i].start, loose[i].end);
+            }
         }
         std::vector<Vec2> openEnds;
         for (std::size_t c = 0; c < orders.size(); ++c) {
@@ -312,8 +355,6 @@ Analysis Analyse(const std::vector<Piece>& pieces, const AnalysisOptions& option
             }
         }
         WarnGaps(openEnds, tolerance, result.warnings);
-        for (const Item& item : loose)
-            kept.push_back(item.piece);
     }
     for (std::size_t i = 0; i < paths.size();) {
         std::size_t j = i;
@@ -322,15 +363,14 @@ Analysis Analyse(const std::vector<Piece>& pieces, const AnalysisOptions& option
             order.push_back(static_cast<std::uint32_t>(j++));
         const bool closed = Distance(paths[order.front()].start, paths[order.back()].end) <= tolerance;
         result.contours.push_back(Measure(paths, order, closed, options.cornerAngle));
-        for (; i < j; ++i)
-            kept.push_back(paths[i].piece);
+        i = j;
     }
     for (const Contour& c : result.contours) {
         result.length += c.length;
         result.corners += c.corners;
         result.holes += c.closed ? 1 : 0;
     }
-    WarnExtents(kept, result.warnings);
+    WarnExtents(loose, paths, result.warnings);
     return result;
 }
 

@@ -37,6 +37,6 @@ struct Analysis {
 
 // The model's coordinates are taken as mm (scale it first). Loose pieces (path -1) are chained;
 // pieces with a path number keep their order, one contour per path.
-Analysis Analyse(const std::vector<Piece>& pieces, const AnalysisOptions& options);
+Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options);
 
 } // namespace kio::drawing

@@ -166,7 +166,7 @@ struct Insert {
 
 struct Block {
     Vec2 base;
-    std::vector<std::pair<std::string, Piece>> pieces;
+    std::vector<std::pair<std::uint32_t, Piece>> pieces; // layer number, piece
     std::vector<Insert> inserts;
 };
 
@@ -213,7 +213,7 @@ Piece BulgePiece(Vec2 a, Vec2 b, double bulge, std::size_t line) {
 
 class Reader {
 public:
-    Reader(std::string_view bytes, const DxfOptions& options) : m_tokens(bytes), m_options(options) {
+    Reader(std::string_view bytes, const DxfOptions& options) : m_tokens(bytes) {
         for (const std::string& l : options.layers)
             m_wanted.insert(FoldCase(l));
     }
@@ -305,7 +305,7 @@ private:
 
     void Add(Block& block, const Entity& e, Piece piece) {
         piece.source = e.line;
-        block.pieces.emplace_back(std::string(e.Layer()), std::move(piece));
+        block.pieces.emplace_back(LayerNumber(e.Layer()), std::move(piece));
     }
 
     void AddEntity(const Entity& e, Block& block) {
@@ -425,7 +425,7 @@ private:
         }
         const std::size_t n = s.points.size();
         const auto p = static_cast<std::size_t>(std::max(s.degree, 0));
-        if (s.degree < 1 || s.degree > 25 || n < p + 1 || s.knots.size() != n + p + 1 ||
+        if (s.degree < 1 || s.degree > kMaxSplineDegree || n < p + 1 || s.knots.size() != n + p + 1 ||
             !std::is_sorted(s.knots.begin(), s.knots.end()) || !(s.knots[p] < s.knots[n]))
             return Skip(e, "its knots, degree and control points do not agree");
         if (!s.weights.empty() && (s.weights.size() != n ||
@@ -454,6 +454,13 @@ private:
         ins.columnSpacing = e.Get(44);
         ins.rowSpacing = e.Get(45);
         block.inserts.push_back(std::move(ins));
+    }
+
+    std::uint32_t LayerNumber(std::string_view name) {
+        const auto [it, added] = m_layerNumbers.try_emplace(name, static_cast<std::uint32_t>(m_layerNames.size()));
+        if (added)
+            m_layerNames.emplace_back(name);
+        return it->second;
     }
 
     void Skip(const Entity& e, const std::string& why) { ++m_skipped[std::string(e.type) + " (" + why + ")"]; }
@@ -497,7 +504,7 @@ private:
 
     void Emit(const Block& block, const Affine& xf, const std::string& inherited, Model& model) {
         for (const auto& [ownLayer, piece] : block.pieces) {
-            const std::string& layer = ownLayer == "0" && !inherited.empty() ? inherited : ownLayer;
+            const std::string& layer = ownLayer == m_layer0 && !inherited.empty() ? inherited : m_layerNames[ownLayer];
             if (!Visible(layer))
                 continue;
             model.pieces.push_back(Transformed(piece, xf));
@@ -529,7 +536,6 @@ private:
     Model Expand();
 
     Tokenizer m_tokens;
-    const DxfOptions& m_options;
     std::set<std::string> m_wanted;
     std::map<std::string, Layer> m_layers;
     std::map<std::string, Block> m_blocks;
@@ -541,6 +547,9 @@ private:
     int m_insUnits = 0;
     bool m_sawEof = false;
     std::unordered_map<std::string, bool> m_visible;
+    std::unordered_map<std::string_view, std::uint32_t> m_layerNumbers;
+    std::vector<std::string> m_layerNames;
+    std::uint32_t m_layer0 = LayerNumber("0");
     std::set<std::string> m_open; // blocks being expanded, to catch a block inserting itself
     std::set<std::string> m_reported;
     std::map<std::string, double> m_expanded;
@@ -548,8 +557,10 @@ private:
 
 Model Reader::Expand() {
     Model model;
-    if (Expanded("*ENTITIES", 0) > static_cast<double>(kMaxPieces))
+    const double expanded = Expanded("*ENTITIES", 0);
+    if (expanded > static_cast<double>(kMaxPieces))
         Fail(0, "a drawing of at most " + std::to_string(kMaxPieces) + " pieces once its blocks are expanded");
+    model.pieces.reserve(static_cast<std::size_t>(expanded));
     if (const auto top = m_blocks.find("*ENTITIES"); top != m_blocks.end())
         Emit(top->second, Affine{}, std::string(), model);
     if (!m_sawEof)

@@ -1,6 +1,7 @@
 #include "Geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -44,7 +45,7 @@ Vec2 EvaluateSpline(const Spline& s, double t) {
     t = std::clamp(t, s.knots[static_cast<std::size_t>(p)], s.knots[static_cast<std::size_t>(n)]);
     int k = static_cast<int>(std::upper_bound(s.knots.begin() + p, s.knots.begin() + n, t) - s.knots.begin()) - 1;
     k = std::clamp(k, p, n - 1);
-    std::vector<double> hx(static_cast<std::size_t>(p + 1)), hy(hx.size()), hw(hx.size());
+    std::array<double, kMaxSplineDegree + 1> hx{}, hy{}, hw{};
     for (int j = 0; j <= p; ++j) {
         const auto i = static_cast<std::size_t>(j + k - p);
         const double w = s.weights.empty() ? 1.0 : s.weights[i];
@@ -108,7 +109,7 @@ double CurveLength(const Piece& piece) {
                 cuts.push_back(k);
     }
     cuts.push_back(std::max(t0, t1));
-    long budget = 1L << 20;
+    long budget = 1L << 16;
     double total = 0;
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
         total += ChordLength(f, cuts[i], cuts[i + 1], f(cuts[i]), f(cuts[i + 1]), 0, budget);

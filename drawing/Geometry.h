@@ -60,7 +60,9 @@ struct Ellipse {
     double t0 = 0, t1 = 0;
 };
 
-// A NURBS curve walked from t0 to t1 (either direction) inside its knot range.
+inline constexpr int kMaxSplineDegree = 25;
+
+// A NURBS curve (degree 1 to kMaxSplineDegree) walked from t0 to t1 (either direction) inside its knot range.
 struct Spline {
     int degree = 3;
     std::vector<double> knots;

@@ -181,6 +181,8 @@ private:
         Vec2 center;
         if (i || j) {
             center = m_pos + Vec2{i ? Length(*i) : 0, j ? Length(*j) : 0};
+        } else if (!r) {
+            throw Failure{{line, 1, "an arc's centre (I, J) or radius (R)"}};
         } else {
             const double radius = Length(*r);
             const double chord = Distance(m_pos, target);

@@ -117,10 +117,12 @@ std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std:
     summary.file = file;
     summary.format = *format;
     summary.unitScale = *format == PartFormat::Dxf && options.unitScale ? *options.unitScale : model.unitScale;
-    const Affine toMm = Affine::Scale(summary.unitScale, summary.unitScale);
-    for (Piece& piece : model.pieces)
-        piece = Transformed(piece, toMm);
-    Analysis analysis = Analyse(model.pieces, AnalysisOptions{options.tolerance, options.cornerAngle});
+    if (summary.unitScale != 1) {
+        const Affine toMm = Affine::Scale(summary.unitScale, summary.unitScale);
+        for (Piece& piece : model.pieces)
+            piece = Transformed(piece, toMm);
+    }
+    Analysis analysis = Analyse(std::move(model.pieces), AnalysisOptions{options.tolerance, options.cornerAngle});
     summary.length = analysis.length;
     summary.corners = analysis.corners;
     summary.holes = analysis.holes;

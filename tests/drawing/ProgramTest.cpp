@@ -123,6 +123,7 @@ TEST(Programs, RefuseGarbageSayingWhereAndWhat) {
         {"G01 X", "p:1:5: expected a number of 1 to 15 digits after X"},
         {"G01 X1. (unclosed", "p:1:9: expected a comment closed with ')'"},
         {"G02 X10. Y0 R2.", "p:1:1: expected an arc radius R at least half the distance"},
+        {"G02 X10. Y0", "p:1:1: expected an arc's centre (I, J) or radius (R)"},
         {"hello", "p: expected a DXF drawing, a 3B program or an ISO (G-code) program"},
     };
     for (const auto& [text, message] : cases) {
