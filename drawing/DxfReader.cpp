@@ -561,8 +561,14 @@ Model Reader::Expand() {
     if (expanded > static_cast<double>(kMaxPieces))
         Fail(0, "a drawing of at most " + std::to_string(kMaxPieces) + " pieces once its blocks are expanded");
     model.pieces.reserve(static_cast<std::size_t>(expanded));
-    if (const auto top = m_blocks.find("*ENTITIES"); top != m_blocks.end())
+    if (const auto top = m_blocks.find("*ENTITIES"); top != m_blocks.end()) {
+        // The drawing's own pieces are placed already: moved, not copied.
+        for (auto& [layer, piece] : top->second.pieces)
+            if (Visible(m_layerNames[layer]))
+                model.pieces.push_back(std::move(piece));
+        top->second.pieces.clear();
         Emit(top->second, Affine{}, std::string(), model);
+    }
     if (!m_sawEof)
         m_warnings.push_back("the file has no EOF mark (it may be cut short)");
     model.unitScale = InsUnitsScale(m_insUnits);
