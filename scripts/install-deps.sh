@@ -15,6 +15,8 @@ packages=(
     clang-14 libclang-rt-14-dev               # libFuzzer harnesses
     clang-format-14                           # the format and format-check targets
     time                                      # /usr/bin/time: peak memory in bench/startup.sh
+    nlohmann-json3-dev                        # the part summary's JSON object (drawing/)
+    python3-ezdxf                             # writes the DXF test drawings; the peer in bench/drawing-vs-ezdxf.sh
 )
 
 missing=()

@@ -1,0 +1,377 @@
+#include "Analysis.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <numbers>
+#include <tuple>
+
+namespace kio::drawing {
+
+namespace {
+
+// What the analysis needs of a piece, worked out once.
+struct Item {
+    Piece piece;
+    Vec2 start, end, mid;
+    double length = 0;
+};
+
+std::string Format(const char* format, double a, double b = 0, double c = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+std::string Count(std::size_t n, const char* what) {
+    return std::to_string(n) + " " + what;
+}
+
+// Cells of a grid twice as big as the search radius: a point's neighbours within the radius lie
+// in the 2 x 2 cells nearest to it. An open-addressed table of cells, each with a list of ids, so a
+// million points cost no allocation each.
+class PointGrid {
+public:
+    PointGrid(double radius, std::size_t points) : m_radius(radius), m_cell(2 * radius), m_next(points, kNone) {
+        std::size_t size = 16;
+        while (size < 2 * points)
+            size *= 2;
+        m_keys.assign(size, 0);
+        m_heads.assign(size, kNone);
+    }
+
+    void Add(Vec2 p, std::uint32_t id) {
+        const std::uint64_t key = Key(Cell(p.x), Cell(p.y));
+        const std::size_t slot = Find(key);
+        m_keys[slot] = key;
+        m_next[id] = m_heads[slot];
+        m_heads[slot] = id;
+    }
+
+    template <class F> void ForNear(Vec2 p, const F& f) const {
+        const std::int64_t x0 = Cell(p.x - m_radius), y0 = Cell(p.y - m_radius);
+        const std::int64_t x1 = Cell(p.x + m_radius), y1 = Cell(p.y + m_radius);
+        for (std::int64_t x = x0; x <= x1; ++x)
+            for (std::int64_t y = y0; y <= y1; ++y)
+                if (const std::size_t slot = Find(Key(x, y)); m_heads[slot] != kNone)
+                    for (std::uint32_t id = m_heads[slot]; id != kNone; id = m_next[id])
+                        f(id);
+    }
+
+private:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    std::int64_t Cell(double v) const {
+        return static_cast<std::int64_t>(std::floor(std::clamp(v / m_cell, -1e15, 1e15)));
+    }
+    // Never 0, which marks a free slot.
+    static std::uint64_t Key(std::int64_t x, std::int64_t y) {
+        const std::uint64_t k = (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL) ^
+                                (static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4FULL);
+        return k == 0 ? 1 : k;
+    }
+    // Cells whose keys collide share a list; the caller checks distances anyway.
+    std::size_t Find(std::uint64_t key) const {
+        const std::size_t mask = m_keys.size() - 1;
+        for (std::size_t i = (key ^ (key >> 29)) & mask;; i = (i + 1) & mask) {
+            if (m_keys[i] == key || m_keys[i] == 0)
+                return i;
+        }
+    }
+
+    double m_radius;
+    double m_cell;
+    std::vector<std::uint64_t> m_keys;
+    std::vector<std::uint32_t> m_heads;
+    std::vector<std::uint32_t> m_next;
+};
+
+double TurnDegrees(Vec2 from, Vec2 to) {
+    const double dot = std::clamp(from.x * to.x + from.y * to.y, -1.0, 1.0);
+    return std::acos(dot) * 180.0 / std::numbers::pi;
+}
+
+Contour Measure(const std::vector<Item>& items, const std::vector<std::uint32_t>& order, bool closed,
+                double cornerAngle) {
+    Contour c;
+    c.closed = closed;
+    c.start = items[order.front()].start;
+    c.pieces = order.size();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        c.length += items[order[i]].length;
+        if (i + 1 < order.size() || closed) {
+            const Piece& next = items[order[(i + 1) % order.size()]].piece;
+            if (TurnDegrees(EndDirection(items[order[i]].piece), StartDirection(next)) > cornerAngle)
+                ++c.corners;
+        }
+    }
+    return c;
+}
+
+// Loose pieces in one order whatever order they came in, so the answer does not hang on it.
+void SortCanonically(std::vector<Item>& items) {
+    for (Item& item : items) {
+        if (std::tie(item.end.x, item.end.y) < std::tie(item.start.x, item.start.y)) {
+            item.piece = Reversed(item.piece);
+            std::swap(item.start, item.end);
+        }
+    }
+    const auto key = [&items](std::uint32_t i) {
+        const Item& a = items[i];
+        return std::make_tuple(a.start.x, a.start.y, a.end.x, a.end.y, a.mid.x, a.mid.y, a.length,
+                               a.piece.shape.index());
+    };
+    std::vector<std::uint32_t> order(items.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&key](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+    std::vector<Item> sorted;
+    sorted.reserve(items.size());
+    for (std::uint32_t i : order)
+        sorted.push_back(std::move(items[i]));
+    items = std::move(sorted);
+}
+
+// Pieces whose ends and middle snap to the same grid points are one; the first is kept.
+std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
+    using Key = std::array<std::int64_t, 7>;
+    const auto snap = [tolerance](double v) {
+        return static_cast<std::int64_t>(std::llround(std::clamp(v / tolerance, -1e15, 1e15)));
+    };
+    std::vector<Key> keys(items.size());
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(items.size());
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        keys[i] = {snap(item.start.x),
+                   snap(item.start.y),
+                   snap(item.end.x),
+                   snap(item.end.y),
+                   snap(item.mid.x),
+                   snap(item.mid.y),
+                   static_cast<std::int64_t>(item.piece.shape.index())};
+        std::uint64_t h = 1469598103934665603ULL;
+        for (std::int64_t v : keys[i])
+            h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ULL;
+        hashes[i] = {h, i};
+    }
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<bool> drop(items.size(), false);
+    for (std::size_t run = 0; run < hashes.size();) {
+        std::size_t end = run + 1;
+        while (end < hashes.size() && hashes[end].first == hashes[run].first)
+            ++end;
+        for (std::size_t i = run + 1; i < end; ++i)
+            for (std::size_t j = run; j < i && !drop[hashes[i].second]; ++j)
+                drop[hashes[i].second] = !drop[hashes[j].second] && keys[hashes[i].second] == keys[hashes[j].second];
+        run = end;
+    }
+    std::size_t dropped = 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (drop[i])
+            ++dropped;
+        else if (kept++ != i)
+            items[kept - 1] = std::move(items[i]);
+    }
+    items.resize(kept);
+    return dropped;
+}
+
+class Chainer {
+public:
+    Chainer(const std::vector<Item>& items, double tolerance)
+        : m_items(items), m_tolerance(tolerance), m_used(items.size(), false), m_reversed(items.size(), false),
+          m_ends(tolerance, items.size() * 2) {
+        for (std::uint32_t i = 0; i < items.size(); ++i) {
+            m_ends.Add(items[i].start, 2 * i);
+            m_ends.Add(items[i].end, 2 * i + 1);
+        }
+    }
+
+    // Each piece in exactly one contour; the flags tell closed ones. Returns which pieces run
+    // backwards in their contour.
+    std::vector<bool> Run(std::vector<std::vector<std::uint32_t>>& orders, std::vector<bool>& closed) {
+        for (std::uint32_t seed = 0; seed < m_items.size(); ++seed) {
+            if (m_used[seed])
+                continue;
+            m_used[seed] = true;
+            std::vector<std::uint32_t> tail{seed}, head;
+            bool isClosed = Closes(seed, seed, m_items[seed].length);
+            double length = m_items[seed].length;
+            while (!isClosed && Extend(tail.back(), true, tail, length))
+                isClosed = Closes(head.empty() ? seed : head.back(), tail.back(), length);
+            while (!isClosed && Extend(head.empty() ? seed : head.back(), false, head, length))
+                isClosed = Closes(head.back(), tail.back(), length);
+            std::vector<std::uint32_t> order(head.rbegin(), head.rend());
+            order.insert(order.end(), tail.begin(), tail.end());
+            orders.push_back(std::move(order));
+            closed.push_back(isClosed);
+        }
+        return m_reversed;
+    }
+
+private:
+    Vec2 From(std::uint32_t i) const { return m_reversed[i] ? m_items[i].end : m_items[i].start; }
+    Vec2 To(std::uint32_t i) const { return m_reversed[i] ? m_items[i].start : m_items[i].end; }
+
+    bool Closes(std::uint32_t first, std::uint32_t last, double length) const {
+        return length > 2 * m_tolerance && Distance(To(last), From(first)) <= m_tolerance;
+    }
+
+    // Adds the nearest unused piece at the free end of `at` (forward: its end, else its start).
+    bool Extend(std::uint32_t at, bool forward, std::vector<std::uint32_t>& into, double& length) {
+        const Vec2 p = forward ? To(at) : From(at);
+        std::uint32_t best = UINT32_MAX;
+        double bestDistance = 0;
+        m_ends.ForNear(p, [&](std::uint32_t id) {
+            const std::uint32_t piece = id / 2;
+            if (m_used[piece])
+                return;
+            const double d = Distance(p, (id % 2) ? m_items[piece].end : m_items[piece].start);
+            if (d <= m_tolerance && (best == UINT32_MAX || d < bestDistance || (d == bestDistance && id < best))) {
+                best = id;
+                bestDistance = d;
+            }
+        });
+        if (best == UINT32_MAX)
+            return false;
+        const std::uint32_t piece = best / 2;
+        const bool matchedEnd = (best % 2) == 1;
+        // Walking forward the new piece must start at p; walking back it must end there.
+        m_reversed[piece] = forward ? matchedEnd : !matchedEnd;
+        m_used[piece] = true;
+        into.push_back(piece);
+        length += m_items[piece].length;
+        return true;
+    }
+
+    const std::vector<Item>& m_items;
+    double m_tolerance;
+    std::vector<bool> m_used;
+    std::vector<bool> m_reversed;
+    PointGrid m_ends;
+};
+
+void WarnGaps(const std::vector<Vec2>& ends, double tolerance, std::vector<std::string>& warnings) {
+    const double radius = 100 * tolerance;
+    PointGrid grid(radius, ends.size());
+    for (std::uint32_t i = 0; i < ends.size(); ++i)
+        grid.Add(ends[i], i);
+    std::size_t reported = 0, more = 0;
+    for (std::uint32_t i = 0; i < ends.size(); ++i) {
+        std::uint32_t best = UINT32_MAX;
+        double bestDistance = radius;
+        grid.ForNear(ends[i], [&](std::uint32_t j) {
+            const double d = Distance(ends[i], ends[j]);
+            if (j != i && d > tolerance && d <= bestDistance) {
+                best = j;
+                bestDistance = d;
+            }
+        });
+        if (best == UINT32_MAX || best < i)
+            continue;
+        if (reported++ < 20)
+            warnings.push_back(Format("gap of %.3f mm at (%.3f, %.3f) not closed (larger than the tolerance)",
+                                      bestDistance, ends[i].x, ends[i].y));
+        else
+            ++more;
+    }
+    if (more > 0)
+        warnings.push_back(Count(more, "more gaps not closed"));
+}
+
+void WarnExtents(const std::vector<Item>& loose, const std::vector<Item>& paths, std::vector<std::string>& warnings) {
+    if (loose.empty() && paths.empty())
+        return;
+    Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    std::vector<Vec2> points;
+    for (const std::vector<Item>* items : {&loose, &paths})
+        for (const Item& item : *items) {
+            points.clear();
+            AddSamplePoints(item.piece, points);
+            for (Vec2 p : points) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+        }
+    const double size = std::max(hi.x - lo.x, hi.y - lo.y);
+    if (size > 2000 || size < 0.1)
+        warnings.push_back(Format("part extents %.4g x %.4g mm are implausible for wire cutting; check the drawing's "
+                                  "unit",
+                                  hi.x - lo.x, hi.y - lo.y));
+}
+
+} // namespace
+
+Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
+    Analysis result;
+    const double tolerance = options.tolerance;
+    std::vector<Item> loose, paths;
+    loose.reserve(pieces.size());
+    std::size_t zero = 0, tiny = 0, broken = 0;
+    for (Piece& piece : pieces) {
+        Item item{std::move(piece), {}, {}, {}, 0};
+        item.start = StartPoint(item.piece);
+        item.end = EndPoint(item.piece);
+        item.mid = MidPoint(item.piece);
+        item.length = Length(item.piece);
+        if (!std::isfinite(item.length) || !std::isfinite(item.start.x + item.start.y + item.end.x + item.end.y))
+            ++broken;
+        else if (item.length == 0)
+            ++zero;
+        else if (item.length < tolerance)
+            ++tiny;
+        else
+            (item.piece.path < 0 ? loose : paths).push_back(std::move(item));
+    }
+    if (broken > 0)
+        result.warnings.push_back(Count(broken, "pieces with coordinates out of range skipped"));
+    if (zero > 0)
+        result.warnings.push_back(Count(zero, "zero-length pieces skipped"));
+    if (tiny > 0)
+        result.warnings.push_back(Count(tiny, "pieces shorter than the tolerance skipped"));
+
+    if (!loose.empty()) {
+        SortCanonically(loose);
+        if (const std::size_t dropped = DropDuplicates(loose, tolerance); dropped > 0)
+            result.warnings.push_back(Count(dropped, "duplicate entities counted once"));
+        std::vector<std::vector<std::uint32_t>> orders;
+        std::vector<bool> closed;
+        const std::vector<bool> reversed = Chainer(loose, tolerance).Run(orders, closed);
+        for (std::size_t i = 0; i < loose.size(); ++i) {
+            if (reversed[i]) {
+                loose[i].piece = Reversed(std::move(loose[i].piece));
+                std::swap(loose[i].start, loose[i].end);
+            }
+        }
+        std::vector<Vec2> openEnds;
+        for (std::size_t c = 0; c < orders.size(); ++c) {
+            result.contours.push_back(Measure(loose, orders[c], closed[c], options.cornerAngle));
+            if (!closed[c]) {
+                openEnds.push_back(loose[orders[c].front()].start);
+                openEnds.push_back(loose[orders[c].back()].end);
+            }
+        }
+        WarnGaps(openEnds, tolerance, result.warnings);
+    }
+    for (std::size_t i = 0; i < paths.size();) {
+        std::size_t j = i;
+        std::vector<std::uint32_t> order;
+        while (j < paths.size() && paths[j].piece.path == paths[i].piece.path)
+            order.push_back(static_cast<std::uint32_t>(j++));
+        const bool closed = Distance(paths[order.front()].start, paths[order.back()].end) <= tolerance;
+        result.contours.push_back(Measure(paths, order, closed, options.cornerAngle));
+        i = j;
+    }
+    for (const Contour& c : result.contours) {
+        result.length += c.length;
+        result.corners += c.corners;
+        result.holes += c.closed ? 1 : 0;
+    }
+    WarnExtents(loose, paths, result.warnings);
+    return result;
+}
+
+} // namespace kio::drawing

@@ -1,0 +1,42 @@
+#pragma once
+// From loose pieces or cutting paths to contours: chaining within a tolerance, true lengths,
+// corners by a threshold angle, holes as closed contours, and what a user should be warned of.
+
+#include "Geometry.h"
+
+#include <string>
+#include <vector>
+
+namespace kio::drawing {
+
+// Default corner angle: a curve drawn as short chords turns a few degrees per chord, a sharp
+// corner of a wire-cut part turns 45 degrees or more; 30 lies safely between the two.
+inline constexpr double kDefaultCornerAngle = 30.0;
+inline constexpr double kDefaultTolerance = 0.01; // mm
+
+struct AnalysisOptions {
+    double tolerance = kDefaultTolerance;     // mm: end points closer than this meet
+    double cornerAngle = kDefaultCornerAngle; // degrees: a turn larger than this is a corner
+};
+
+struct Contour {
+    bool closed = false;
+    double length = 0; // mm
+    int corners = 0;
+    Vec2 start;
+    std::size_t pieces = 0;
+};
+
+struct Analysis {
+    std::vector<Contour> contours;
+    double length = 0;
+    int corners = 0;
+    int holes = 0;
+    std::vector<std::string> warnings;
+};
+
+// The model's coordinates are taken as mm (scale it first). Loose pieces (path -1) are chained;
+// pieces with a path number keep their order, one contour per path.
+Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options);
+
+} // namespace kio::drawing

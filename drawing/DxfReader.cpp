@@ -1,0 +1,646 @@
+#include "DxfReader.h"
+
+#include "TextDecode.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+namespace kio::drawing {
+
+namespace {
+
+// A hostile file of nested block arrays could otherwise expand without end.
+constexpr std::size_t kMaxPieces = 5'000'000;
+constexpr int kMaxNesting = 32;
+
+struct Group {
+    int code = 0;
+    std::string_view value;
+    std::size_t line = 0;
+};
+
+struct Failure {
+    DxfError error;
+};
+
+[[noreturn]] void Fail(std::size_t line, std::string expected) {
+    throw Failure{{line, std::move(expected)}};
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Pairs of lines: a group code and its value.
+class Tokenizer {
+public:
+    explicit Tokenizer(std::string_view bytes) : m_bytes(bytes) {}
+
+    // Comments (code 999) are passed over.
+    std::optional<Group> Next() {
+        auto g = NextAny();
+        while (g && g->code == 999)
+            g = NextAny();
+        return g;
+    }
+    void PutBack(const Group& g) { m_peeked = g; }
+
+private:
+    std::optional<Group> NextAny() {
+        if (m_peeked) {
+            auto g = m_peeked;
+            m_peeked.reset();
+            return g;
+        }
+        if (m_pos >= m_bytes.size())
+            return std::nullopt;
+        const std::size_t codeLine = m_line;
+        const std::string_view codeText = Trim(ReadLine());
+        int code = 0;
+        const auto [end, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+        if (ec != std::errc{} || end != codeText.data() + codeText.size() || code < -5 || code > 1071)
+            Fail(codeLine,
+                 "a group code (an integer from -5 to 1071), found \"" + std::string(codeText.substr(0, 20)) + "\"");
+        if (m_pos >= m_bytes.size())
+            Fail(m_line, "a value for group code " + std::to_string(code) + ", found the end of the file");
+        const std::size_t valueLine = m_line;
+        return Group{code, Trim(ReadLine()), valueLine};
+    }
+
+    std::string_view ReadLine() {
+        const std::size_t nl = m_bytes.find('\n', m_pos);
+        const std::size_t end = nl == std::string_view::npos ? m_bytes.size() : nl;
+        const std::string_view line = m_bytes.substr(m_pos, end - m_pos);
+        m_pos = end + 1;
+        ++m_line;
+        return line;
+    }
+
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+    std::size_t m_line = 1;
+    std::optional<Group> m_peeked;
+};
+
+double Number(const Group& g) {
+    double v = 0;
+    std::string_view text = g.value;
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v))
+        Fail(g.line, "a number for group code " + std::to_string(g.code) + ", found \"" +
+                         std::string(g.value.substr(0, 20)) + "\"");
+    return v;
+}
+
+int Integer(const Group& g) {
+    const double v = Number(g);
+    if (v < -2147483648.0 || v > 2147483647.0)
+        Fail(g.line, "an integer for group code " + std::to_string(g.code));
+    return static_cast<int>(v);
+}
+
+// One entity's groups, with the common lookups.
+struct Entity {
+    std::string_view type;
+    std::size_t line = 0;
+    std::vector<Group> groups;
+
+    const Group* Find(int code) const {
+        for (const Group& g : groups)
+            if (g.code == code)
+                return &g;
+        return nullptr;
+    }
+    double Get(int code, double fallback = 0) const {
+        const Group* g = Find(code);
+        return g ? Number(*g) : fallback;
+    }
+    std::string_view Layer() const {
+        const Group* g = Find(8);
+        return g ? g->value : std::string_view("0");
+    }
+    // The plane's own axes (the arbitrary axis rule) and elevation, seen from above.
+    Affine Ocs(double elevation) const {
+        double nx = Get(210), ny = Get(220), nz = Get(230, 1);
+        const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (n < 1e-12) {
+            nx = 0, ny = 0, nz = 1;
+        } else {
+            nx /= n, ny /= n, nz /= n;
+        }
+        double ax = 0, ay = 0, az = 0;
+        if (std::abs(nx) < 1.0 / 64 && std::abs(ny) < 1.0 / 64)
+            ax = nz, ay = 0, az = -nx; // world Y x N
+        else
+            ax = -ny, ay = nx, az = 0; // world Z x N
+        const double an = std::sqrt(ax * ax + ay * ay + az * az);
+        ax /= an, ay /= an, az /= an;
+        const double bx = ny * az - nz * ay, by = nz * ax - nx * az;
+        return {ax, bx, ay, by, elevation * nx, elevation * ny};
+    }
+};
+
+// What a block or the drawing holds: pieces with their layers, and inserts of other blocks.
+// Array steps run in the rotated frame, before the scale.
+struct Insert {
+    std::string name;
+    std::string layer;
+    Affine place; // extrusion, insertion point, rotation
+    Vec2 scale;
+    int columns = 1, rows = 1;
+    double columnSpacing = 0, rowSpacing = 0;
+    std::size_t line = 0;
+};
+
+struct Block {
+    Vec2 base;
+    std::vector<std::pair<std::uint32_t, Piece>> pieces; // layer number, piece
+    std::vector<Insert> inserts;
+};
+
+struct Layer {
+    bool hidden = false;
+};
+
+bool IsIgnoredType(std::string_view t) {
+    static const std::set<std::string_view> ignored{"TEXT",          "MTEXT",
+                                                    "DIMENSION",     "HATCH",
+                                                    "POINT",         "LEADER",
+                                                    "MLEADER",       "MULTILEADER",
+                                                    "ATTDEF",        "ATTRIB",
+                                                    "TOLERANCE",     "VIEWPORT",
+                                                    "IMAGE",         "WIPEOUT",
+                                                    "XLINE",         "RAY",
+                                                    "ACAD_TABLE",    "OLE2FRAME",
+                                                    "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION",
+                                                    "SEQEND",        "ACAD_PROXY_ENTITY"};
+    return ignored.contains(t);
+}
+
+Piece ArcPiece(Vec2 center, double radius, double startDeg, double endDeg, std::size_t line) {
+    double sweep = endDeg - startDeg;
+    sweep -= 360.0 * std::floor(sweep / 360.0);
+    if (sweep <= 0)
+        sweep = 360.0;
+    const double k = std::numbers::pi / 180.0;
+    return Piece{Arc{center, radius, startDeg * k, sweep * k}, line, -1};
+}
+
+Piece BulgePiece(Vec2 a, Vec2 b, double bulge, std::size_t line) {
+    const double chord = Distance(a, b);
+    if (std::abs(bulge) < 1e-12 || chord == 0)
+        return Piece{Line{a, b}, line, -1};
+    const double sweep = 4 * std::atan(bulge);
+    const double radius = chord * (1 + bulge * bulge) / (4 * std::abs(bulge));
+    const double offset = chord / 2 * (1 - bulge * bulge) / (2 * bulge);
+    const Vec2 mid = 0.5 * (a + b);
+    const Vec2 left{-(b.y - a.y) / chord, (b.x - a.x) / chord};
+    const Vec2 center = mid + offset * left;
+    return Piece{Arc{center, radius, std::atan2(a.y - center.y, a.x - center.x), sweep}, line, -1};
+}
+
+class Reader {
+public:
+    Reader(std::string_view bytes, const DxfOptions& options) : m_tokens(bytes) {
+        for (const std::string& l : options.layers)
+            m_wanted.insert(FoldCase(l));
+    }
+
+    Model Run() {
+        while (auto g = m_tokens.Next()) {
+            if (g->code != 0)
+                Fail(g->line, "a group code 0 starting a section, found code " + std::to_string(g->code));
+            if (g->value == "EOF") {
+                m_sawEof = true;
+                break;
+            }
+            if (g->value != "SECTION")
+                Fail(g->line, "SECTION or EOF, found \"" + std::string(g->value.substr(0, 20)) + "\"");
+            const auto name = m_tokens.Next();
+            if (!name || name->code != 2)
+                Fail(g->line + 2, "a section name (group code 2)");
+            ReadSection(name->value);
+        }
+        return Expand();
+    }
+
+private:
+    void ReadSection(std::string_view name) {
+        Block* block = name == "ENTITIES" ? &m_blocks["*ENTITIES"] : nullptr;
+        Entity e;
+        while (ReadEntity(e)) {
+            if (e.type == "ENDSEC") {
+                FinishPolyline(block);
+                return;
+            }
+            if (name == "HEADER")
+                ReadHeader(e);
+            else if (name == "TABLES" && e.type == "LAYER")
+                ReadLayer(e);
+            else if (name == "BLOCKS" && e.type == "BLOCK") {
+                const Group* n = e.Find(2);
+                const std::string blockName = n ? std::string(n->value) : std::string();
+                if (m_blocks.contains(blockName) || blockName.empty() || blockName == "*ENTITIES")
+                    Fail(e.line, "a block name that is new and not empty");
+                block = &m_blocks[blockName];
+                block->base = {e.Get(10), e.Get(20)};
+            } else if (name == "BLOCKS" && e.type == "ENDBLK") {
+                FinishPolyline(block);
+                block = nullptr;
+            } else if (block != nullptr) {
+                AddEntity(e, *block);
+            }
+        }
+        m_warnings.push_back("the file ends inside a section (it may be cut short)");
+    }
+
+    // Reads from a code 0 up to the next code 0; false at the end of the file.
+    bool ReadEntity(Entity& e) {
+        const auto head = m_tokens.Next();
+        if (!head)
+            return false;
+        if (head->code != 0 && head->code != 9)
+            Fail(head->line - 1, "a group code 0 starting an entity, found code " + std::to_string(head->code));
+        e.type = head->value;
+        e.line = head->line - 1;
+        e.groups.clear();
+        if (head->code == 9) // a header variable: its name is the "type"
+            e.type = head->value, e.groups.push_back(*head);
+        while (auto g = m_tokens.Next()) {
+            if (g->code == 0 || (head->code == 9 && g->code == 9)) {
+                m_tokens.PutBack(*g);
+                break;
+            }
+            e.groups.push_back(*g);
+        }
+        return true;
+    }
+
+    void ReadHeader(const Entity& e) {
+        if (e.type == "$INSUNITS")
+            if (const Group* g = e.Find(70))
+                m_insUnits = Integer(*g);
+    }
+
+    void ReadLayer(const Entity& e) {
+        const Group* n = e.Find(2);
+        if (!n)
+            return;
+        const int flags = e.Find(70) ? Integer(*e.Find(70)) : 0;
+        const int color = e.Find(62) ? Integer(*e.Find(62)) : 7;
+        m_layers[FoldCase(DecodeDxfText(n->value))].hidden = (flags & 1) != 0 || color < 0;
+    }
+
+    void Add(Block& block, const Entity& e, Piece piece) {
+        piece.source = e.line;
+        block.pieces.emplace_back(LayerNumber(e.Layer()), std::move(piece));
+    }
+
+    void AddEntity(const Entity& e, Block& block) {
+        if (e.type != "VERTEX" && e.type != "SEQEND")
+            FinishPolyline(&block);
+        if (e.type == "LINE") {
+            Add(block, e, Piece{Line{{e.Get(10), e.Get(20)}, {e.Get(11), e.Get(21)}}});
+        } else if (e.type == "CIRCLE" || e.type == "ARC") {
+            const double r = e.Get(40);
+            if (!(r > 0))
+                return Skip(e, "radius not positive");
+            const Vec2 c{e.Get(10), e.Get(20)};
+            Piece p = e.type == "CIRCLE" ? Piece{Arc{c, r, 0, 2 * std::numbers::pi}}
+                                         : ArcPiece(c, r, e.Get(50), e.Get(51), e.line);
+            Add(block, e, Transformed(p, e.Ocs(e.Get(30))));
+        } else if (e.type == "LWPOLYLINE") {
+            std::vector<std::pair<Vec2, double>> vertices;
+            for (std::size_t i = 0; i < e.groups.size(); ++i) {
+                const Group& g = e.groups[i];
+                if (g.code == 10)
+                    vertices.push_back({{Number(g), 0}, 0});
+                else if (g.code == 20 && !vertices.empty())
+                    vertices.back().first.y = Number(g);
+                else if (g.code == 42 && !vertices.empty())
+                    vertices.back().second = Number(g);
+            }
+            const int flags = e.Find(70) ? Integer(*e.Find(70)) : 0;
+            AddVertices(block, e, vertices, (flags & 1) != 0, e.Ocs(e.Get(38)));
+        } else if (e.type == "POLYLINE") {
+            const int flags = e.Find(70) ? Integer(*e.Find(70)) : 0;
+            if ((flags & (16 | 64)) != 0)
+                return Skip(e, "a mesh, not a cut path");
+            m_polyline = e;
+            m_polylineFlags = flags;
+            m_vertices.clear();
+        } else if (e.type == "VERTEX") {
+            if (!m_polyline)
+                return Skip(e, "a vertex outside a polyline");
+            const int flags = e.Find(70) ? Integer(*e.Find(70)) : 0;
+            if ((flags & 16) == 0) // spline frame points are not on the curve
+                m_vertices.push_back({{e.Get(10), e.Get(20)}, e.Get(42)});
+        } else if (e.type == "SEQEND") {
+            FinishPolyline(&block);
+        } else if (e.type == "ELLIPSE") {
+            AddEllipse(block, e);
+        } else if (e.type == "SPLINE") {
+            AddSpline(block, e);
+        } else if (e.type == "INSERT") {
+            AddInsert(block, e);
+        } else if (!IsIgnoredType(e.type)) {
+            Skip(e, "not supported");
+        }
+    }
+
+    void AddVertices(Block& block, const Entity& e, const std::vector<std::pair<Vec2, double>>& v, bool closed,
+                     const Affine& ocs) {
+        for (std::size_t i = 0; i + 1 < v.size() || (closed && v.size() > 1 && i < v.size()); ++i) {
+            const auto& [a, bulge] = v[i];
+            const Vec2 b = v[(i + 1) % v.size()].first;
+            Add(block, e, Transformed(BulgePiece(a, b, bulge, e.line), ocs));
+        }
+    }
+
+    void FinishPolyline(Block* block) {
+        if (!m_polyline)
+            return;
+        const Entity e = *m_polyline;
+        m_polyline.reset();
+        if (block == nullptr)
+            return;
+        const bool is3d = (m_polylineFlags & 8) != 0;
+        AddVertices(*block, e, m_vertices, (m_polylineFlags & 1) != 0, is3d ? Affine{} : e.Ocs(e.Get(30)));
+    }
+
+    void AddEllipse(Block& block, const Entity& e) {
+        const double ratio = e.Get(40, 1);
+        const double mx = e.Get(11), my = e.Get(21), mz = e.Get(31);
+        double nx = e.Get(210), ny = e.Get(220), nz = e.Get(230, 1);
+        const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (!(ratio > 0) || ratio > 1 + 1e-9 || std::hypot(mx, my, mz) == 0 || n == 0)
+            return Skip(e, "axes not valid");
+        nx /= n, ny /= n, nz /= n;
+        double t0 = e.Get(41), t1 = e.Get(42, 2 * std::numbers::pi);
+        if (t1 <= t0)
+            t1 += 2 * std::numbers::pi * std::ceil((t0 - t1) / (2 * std::numbers::pi) + 1e-15);
+        if (t1 - t0 > 2 * std::numbers::pi)
+            t1 = t0 + 2 * std::numbers::pi;
+        // Minor axis = ratio * (normal x major).
+        const Vec2 v{ratio * (ny * mz - nz * my), ratio * (nz * mx - nx * mz)};
+        Add(block, e, Piece{Ellipse{{e.Get(10), e.Get(20)}, {mx, my}, v, t0, t1}});
+    }
+
+    void AddSpline(Block& block, const Entity& e) {
+        Spline s;
+        s.degree = e.Find(71) ? Integer(*e.Find(71)) : 3;
+        std::vector<Vec2> fit;
+        for (const Group& g : e.groups) {
+            if (g.code == 40)
+                s.knots.push_back(Number(g));
+            else if (g.code == 41)
+                s.weights.push_back(Number(g));
+            else if (g.code == 10)
+                s.points.push_back({Number(g), 0});
+            else if (g.code == 20 && !s.points.empty())
+                s.points.back().y = Number(g);
+            else if (g.code == 11)
+                fit.push_back({Number(g), 0});
+            else if (g.code == 21 && !fit.empty())
+                fit.back().y = Number(g);
+        }
+        if (s.points.empty() && fit.size() >= 2) {
+            m_warnings.push_back("SPLINE at line " + std::to_string(e.line) +
+                                 " has only fit points: measured through them as straight lines");
+            for (std::size_t i = 0; i + 1 < fit.size(); ++i)
+                Add(block, e, Piece{Line{fit[i], fit[i + 1]}});
+            return;
+        }
+        const std::size_t n = s.points.size();
+        const auto p = static_cast<std::size_t>(std::max(s.degree, 0));
+        if (s.degree < 1 || s.degree > kMaxSplineDegree || n < p + 1 || s.knots.size() != n + p + 1 ||
+            !std::is_sorted(s.knots.begin(), s.knots.end()) || !(s.knots[p] < s.knots[n]))
+            return Skip(e, "its knots, degree and control points do not agree");
+        if (!s.weights.empty() && (s.weights.size() != n ||
+                                   std::any_of(s.weights.begin(), s.weights.end(), [](double w) { return !(w > 0); })))
+            return Skip(e, "its weights are not valid");
+        if (std::all_of(s.weights.begin(), s.weights.end(), [](double w) { return w == 1; }))
+            s.weights.clear();
+        s.t0 = s.knots[p];
+        s.t1 = s.knots[n];
+        Add(block, e, Piece{std::move(s)});
+    }
+
+    void AddInsert(Block& block, const Entity& e) {
+        const Group* n = e.Find(2);
+        if (!n)
+            return Skip(e, "no block name");
+        Insert ins;
+        ins.name = std::string(n->value);
+        ins.layer = std::string(e.Layer());
+        ins.line = e.line;
+        ins.place = e.Ocs(e.Get(30)) * Affine::Translate(e.Get(10), e.Get(20)) *
+                    Affine::Rotate(e.Get(50) * std::numbers::pi / 180.0);
+        ins.scale = {e.Get(41, 1), e.Get(42, 1)};
+        ins.columns = std::max(1, e.Find(70) ? Integer(*e.Find(70)) : 1);
+        ins.rows = std::max(1, e.Find(71) ? Integer(*e.Find(71)) : 1);
+        ins.columnSpacing = e.Get(44);
+        ins.rowSpacing = e.Get(45);
+        block.inserts.push_back(std::move(ins));
+    }
+
+    std::uint32_t LayerNumber(std::string_view name) {
+        const auto [it, added] = m_layerNumbers.try_emplace(name, static_cast<std::uint32_t>(m_layerNames.size()));
+        if (added)
+            m_layerNames.emplace_back(name);
+        return it->second;
+    }
+
+    void Skip(const Entity& e, const std::string& why) { ++m_skipped[std::string(e.type) + " (" + why + ")"]; }
+
+    std::string FoldCase(std::string s) const {
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return s;
+    }
+
+    bool Hidden(const std::string& layer) const {
+        const auto it = m_layers.find(FoldCase(DecodeDxfText(layer)));
+        return it != m_layers.end() && it->second.hidden;
+    }
+
+    bool Visible(const std::string& layer) {
+        const auto [it, added] = m_visible.try_emplace(layer, false);
+        if (added)
+            it->second = !Hidden(layer) && (m_wanted.empty() || m_wanted.contains(FoldCase(DecodeDxfText(layer))));
+        return it->second;
+    }
+
+    // Pieces a block expands to, all layers counted, so a hostile nest of arrays is refused
+    // before any of it is built.
+    double Expanded(const std::string& name, int depth) {
+        const auto it = m_blocks.find(name);
+        if (it == m_blocks.end() || m_open.contains(name))
+            return 0;
+        if (const auto known = m_expanded.find(name); known != m_expanded.end())
+            return known->second;
+        if (depth > kMaxNesting)
+            Fail(0, "blocks nested at most " + std::to_string(kMaxNesting) + " deep");
+        m_open.insert(name);
+        double total = static_cast<double>(it->second.pieces.size());
+        for (const Insert& ins : it->second.inserts)
+            total += static_cast<double>(ins.rows) * ins.columns * Expanded(ins.name, depth + 1);
+        m_open.erase(name);
+        return m_expanded[name] = std::min(total, 1e18);
+    }
+
+    void Emit(const Block& block, const Affine& xf, const std::string& inherited, Model& model) {
+        for (const auto& [ownLayer, piece] : block.pieces) {
+            const std::string& layer = ownLayer == m_layer0 && !inherited.empty() ? inherited : m_layerNames[ownLayer];
+            if (!Visible(layer))
+                continue;
+            model.pieces.push_back(Transformed(piece, xf));
+        }
+        for (const Insert& ins : block.inserts) {
+            const std::string& layer = ins.layer == "0" && !inherited.empty() ? inherited : ins.layer;
+            const auto it = m_blocks.find(ins.name);
+            if (it == m_blocks.end() || m_open.contains(ins.name)) {
+                if (m_reported.insert(ins.name).second)
+                    m_warnings.push_back("INSERT at line " + std::to_string(ins.line) + " of block \"" + ins.name +
+                                         (it == m_blocks.end() ? "\" skipped: the block is not defined"
+                                                               : "\" skipped: the block inserts itself"));
+                continue;
+            }
+            if (Hidden(layer))
+                continue;
+            m_open.insert(ins.name);
+            const Affine local =
+                Affine::Scale(ins.scale.x, ins.scale.y) * Affine::Translate(-it->second.base.x, -it->second.base.y);
+            for (int row = 0; row < ins.rows; ++row)
+                for (int column = 0; column < ins.columns; ++column)
+                    Emit(it->second,
+                         xf * ins.place * Affine::Translate(column * ins.columnSpacing, row * ins.rowSpacing) * local,
+                         layer, model);
+            m_open.erase(ins.name);
+        }
+    }
+
+    Model Expand();
+
+    Tokenizer m_tokens;
+    std::set<std::string> m_wanted;
+    std::map<std::string, Layer> m_layers;
+    std::map<std::string, Block> m_blocks;
+    std::map<std::string, std::size_t> m_skipped;
+    std::vector<std::string> m_warnings;
+    std::optional<Entity> m_polyline;
+    int m_polylineFlags = 0;
+    std::vector<std::pair<Vec2, double>> m_vertices;
+    int m_insUnits = 0;
+    bool m_sawEof = false;
+    std::unordered_map<std::string, bool> m_visible;
+    std::unordered_map<std::string_view, std::uint32_t> m_layerNumbers;
+    std::vector<std::string> m_layerNames;
+    std::uint32_t m_layer0 = LayerNumber("0");
+    std::set<std::string> m_open; // blocks being expanded, to catch a block inserting itself
+    std::set<std::string> m_reported;
+    std::map<std::string, double> m_expanded;
+};
+
+Model Reader::Expand() {
+    Model model;
+    const double expanded = Expanded("*ENTITIES", 0);
+    if (expanded > static_cast<double>(kMaxPieces))
+        Fail(0, "a drawing of at most " + std::to_string(kMaxPieces) + " pieces once its blocks are expanded");
+    model.pieces.reserve(static_cast<std::size_t>(expanded));
+    if (const auto top = m_blocks.find("*ENTITIES"); top != m_blocks.end()) {
+        // The drawing's own pieces are placed already: moved, not copied.
+        for (auto& [layer, piece] : top->second.pieces)
+            if (Visible(m_layerNames[layer]))
+                model.pieces.push_back(std::move(piece));
+        top->second.pieces.clear();
+        Emit(top->second, Affine{}, std::string(), model);
+    }
+    if (!m_sawEof)
+        m_warnings.push_back("the file has no EOF mark (it may be cut short)");
+    model.unitScale = InsUnitsScale(m_insUnits);
+    if (model.unitScale == 0) {
+        m_warnings.push_back("unknown drawing unit $INSUNITS " + std::to_string(m_insUnits) + ": taken as mm");
+        model.unitScale = 1;
+    }
+    for (const auto& [what, count] : m_skipped)
+        m_warnings.push_back(std::to_string(count) + " " + what + " skipped");
+    model.warnings = std::move(m_warnings);
+    return model;
+}
+
+} // namespace
+
+double InsUnitsScale(int code) {
+    static constexpr double kScale[] = {1,
+                                        25.4,
+                                        304.8,
+                                        1609344,
+                                        1,
+                                        10,
+                                        1000,
+                                        1e6,
+                                        2.54e-5,
+                                        0.0254,
+                                        914.4,
+                                        1e-7,
+                                        1e-6,
+                                        1e-3,
+                                        100,
+                                        1e4,
+                                        1e5,
+                                        1e12,
+                                        1.495978707e14,
+                                        9.4607304725808e18,
+                                        3.0856775814913673e19,
+                                        1200.0 / 3937.0 * 1000,
+                                        1200.0 / 3937.0 * 1000 / 12,
+                                        1200.0 / 3937.0 * 1000 * 3,
+                                        1200.0 / 3937.0 * 1000 * 5280};
+    return code >= 0 && code < static_cast<int>(std::size(kScale)) ? kScale[code] : 0;
+}
+
+bool IsBinaryDxf(std::string_view bytes) {
+    return bytes.starts_with("AutoCAD Binary DXF");
+}
+
+bool LooksLikeDxf(std::string_view bytes) {
+    Tokenizer tokens(bytes.substr(0, 4096));
+    try {
+        for (int i = 0; i < 4; ++i) {
+            const auto g = tokens.Next();
+            if (!g)
+                return i > 0;
+            if (i == 0 && g->code != 0)
+                return false;
+        }
+        return true;
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
+std::variant<Model, DxfError> ReadDxf(std::string_view bytes, const DxfOptions& options) {
+    if (IsBinaryDxf(bytes))
+        return DxfError{0, "an ASCII DXF; binary DXF is not supported (save the drawing as ASCII DXF)"};
+    try {
+        return Reader(bytes, options).Run();
+    } catch (const Failure& failure) {
+        return failure.error;
+    }
+}
+
+} // namespace kio::drawing

@@ -1,0 +1,254 @@
+#include "Geometry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace kio::drawing {
+
+double Norm(Vec2 v) {
+    return std::hypot(v.x, v.y);
+}
+double Distance(Vec2 a, Vec2 b) {
+    return Norm(a - b);
+}
+
+bool Affine::IsSimilarity() const {
+    const double scale = std::abs(xx * xx + yx * yx) + std::abs(xy * xy + yy * yy);
+    const double tolerance = 1e-9 * scale;
+    return std::abs((xx * xx + yx * yx) - (xy * xy + yy * yy)) <= tolerance && std::abs(xx * xy + yx * yy) <= tolerance;
+}
+
+Affine Affine::Rotate(double radians) {
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    return {c, -s, s, c, 0, 0};
+}
+
+Affine operator*(const Affine& first, const Affine& second) {
+    const Vec2 origin = first.Apply({second.dx, second.dy});
+    return {first.xx * second.xx + first.xy * second.yx,
+            first.xx * second.xy + first.xy * second.yy,
+            first.yx * second.xx + first.yy * second.yx,
+            first.yx * second.xy + first.yy * second.yy,
+            origin.x,
+            origin.y};
+}
+
+namespace {
+
+// De Boor's algorithm on homogeneous points; t is clamped into the knot range.
+Vec2 EvaluateSpline(const Spline& s, double t) {
+    const int p = s.degree;
+    const auto n = static_cast<int>(s.points.size());
+    t = std::clamp(t, s.knots[static_cast<std::size_t>(p)], s.knots[static_cast<std::size_t>(n)]);
+    int k = static_cast<int>(std::upper_bound(s.knots.begin() + p, s.knots.begin() + n, t) - s.knots.begin()) - 1;
+    k = std::clamp(k, p, n - 1);
+    std::array<double, kMaxSplineDegree + 1> hx{}, hy{}, hw{};
+    for (int j = 0; j <= p; ++j) {
+        const auto i = static_cast<std::size_t>(j + k - p);
+        const double w = s.weights.empty() ? 1.0 : s.weights[i];
+        hx[static_cast<std::size_t>(j)] = s.points[i].x * w;
+        hy[static_cast<std::size_t>(j)] = s.points[i].y * w;
+        hw[static_cast<std::size_t>(j)] = w;
+    }
+    for (int r = 1; r <= p; ++r) {
+        for (int j = p; j >= r; --j) {
+            const double left = s.knots[static_cast<std::size_t>(j + k - p)];
+            const double right = s.knots[static_cast<std::size_t>(j + 1 + k - r)];
+            const double alpha = right > left ? (t - left) / (right - left) : 0.0;
+            const auto a = static_cast<std::size_t>(j - 1);
+            const auto b = static_cast<std::size_t>(j);
+            hx[b] = (1 - alpha) * hx[a] + alpha * hx[b];
+            hy[b] = (1 - alpha) * hy[a] + alpha * hy[b];
+            hw[b] = (1 - alpha) * hw[a] + alpha * hw[b];
+        }
+    }
+    const auto last = static_cast<std::size_t>(p);
+    return {hx[last] / hw[last], hy[last] / hw[last]};
+}
+
+Vec2 EllipsePoint(const Ellipse& e, double t) {
+    return e.center + std::cos(t) * e.u + std::sin(t) * e.v;
+}
+
+Vec2 CurvePoint(const Piece& piece, double t) {
+    if (const auto* e = std::get_if<Ellipse>(&piece.shape))
+        return EllipsePoint(*e, t);
+    return EvaluateSpline(std::get<Spline>(piece.shape), t);
+}
+
+std::pair<double, double> CurveRange(const Piece& piece) {
+    if (const auto* e = std::get_if<Ellipse>(&piece.shape))
+        return {e->t0, e->t1};
+    const auto& s = std::get<Spline>(piece.shape);
+    return {s.t0, s.t1};
+}
+
+// Chord sums refined where they still change, with Richardson's step (the chord error falls with
+// the square of the step). The budget keeps a wild curve from running away.
+template <class F> double ChordLength(const F& f, double a, double b, Vec2 pa, Vec2 pb, int depth, long& budget) {
+    const double m = 0.5 * (a + b);
+    const Vec2 pm = f(m);
+    const double l1 = Distance(pa, pb);
+    const double l2 = Distance(pa, pm) + Distance(pm, pb);
+    --budget;
+    if (depth >= 48 || budget <= 0 || !std::isfinite(l2) || (depth >= 4 && l2 - l1 < 1e-10))
+        return l2 + (l2 - l1) / 3;
+    return ChordLength(f, a, m, pa, pm, depth + 1, budget) + ChordLength(f, m, b, pm, pb, depth + 1, budget);
+}
+
+double CurveLength(const Piece& piece) {
+    const auto [t0, t1] = CurveRange(piece);
+    const auto f = [&piece](double t) { return CurvePoint(piece, t); };
+    std::vector<double> cuts{std::min(t0, t1)};
+    if (const auto* s = std::get_if<Spline>(&piece.shape)) {
+        for (double k : s->knots)
+            if (k > cuts.front() && k < std::max(t0, t1) && k > cuts.back())
+                cuts.push_back(k);
+    }
+    cuts.push_back(std::max(t0, t1));
+    long budget = 1L << 16;
+    double total = 0;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+        total += ChordLength(f, cuts[i], cuts[i + 1], f(cuts[i]), f(cuts[i + 1]), 0, budget);
+    return total;
+}
+
+Vec2 Unit(Vec2 v) {
+    const double n = Norm(v);
+    return n > 0 ? (1 / n) * v : Vec2{};
+}
+
+Vec2 CurveDirection(const Piece& piece, bool atEnd) {
+    const auto [t0, t1] = CurveRange(piece);
+    const double from = atEnd ? t1 : t0;
+    const double span = atEnd ? t0 - t1 : t1 - t0;
+    const Vec2 p = CurvePoint(piece, from);
+    for (double h : {1e-7, 1e-5, 1e-3, 1e-1}) {
+        const Vec2 d = CurvePoint(piece, from + h * span) - p;
+        if (Norm(d) > 1e-12)
+            return atEnd ? Unit(Vec2{} - d) : Unit(d);
+    }
+    return {};
+}
+
+Vec2 ArcPoint(const Arc& a, double angle) {
+    return a.center + a.radius * Vec2{std::cos(angle), std::sin(angle)};
+}
+
+Vec2 ArcDirection(const Arc& a, double angle) {
+    const double s = a.sweep >= 0 ? 1.0 : -1.0;
+    return {-s * std::sin(angle), s * std::cos(angle)};
+}
+
+} // namespace
+
+Vec2 SplinePoint(const Spline& spline, double t) {
+    return EvaluateSpline(spline, t);
+}
+
+Vec2 StartPoint(const Piece& piece) {
+    if (const auto* l = std::get_if<Line>(&piece.shape))
+        return l->a;
+    if (const auto* a = std::get_if<Arc>(&piece.shape))
+        return ArcPoint(*a, a->start);
+    return CurvePoint(piece, CurveRange(piece).first);
+}
+
+Vec2 EndPoint(const Piece& piece) {
+    if (const auto* l = std::get_if<Line>(&piece.shape))
+        return l->b;
+    if (const auto* a = std::get_if<Arc>(&piece.shape))
+        return ArcPoint(*a, a->start + a->sweep);
+    return CurvePoint(piece, CurveRange(piece).second);
+}
+
+Vec2 StartDirection(const Piece& piece) {
+    if (const auto* l = std::get_if<Line>(&piece.shape))
+        return Unit(l->b - l->a);
+    if (const auto* a = std::get_if<Arc>(&piece.shape))
+        return ArcDirection(*a, a->start);
+    return CurveDirection(piece, false);
+}
+
+Vec2 EndDirection(const Piece& piece) {
+    if (const auto* l = std::get_if<Line>(&piece.shape))
+        return Unit(l->b - l->a);
+    if (const auto* a = std::get_if<Arc>(&piece.shape))
+        return ArcDirection(*a, a->start + a->sweep);
+    return CurveDirection(piece, true);
+}
+
+double Length(const Piece& piece) {
+    if (const auto* l = std::get_if<Line>(&piece.shape))
+        return Distance(l->a, l->b);
+    if (const auto* a = std::get_if<Arc>(&piece.shape))
+        return std::abs(a->radius * a->sweep);
+    return CurveLength(piece);
+}
+
+Piece Reversed(Piece piece) {
+    if (auto* l = std::get_if<Line>(&piece.shape)) {
+        std::swap(l->a, l->b);
+    } else if (auto* a = std::get_if<Arc>(&piece.shape)) {
+        a->start += a->sweep;
+        a->sweep = -a->sweep;
+    } else if (auto* e = std::get_if<Ellipse>(&piece.shape)) {
+        std::swap(e->t0, e->t1);
+    } else {
+        auto& s = std::get<Spline>(piece.shape);
+        std::swap(s.t0, s.t1);
+    }
+    return piece;
+}
+
+Piece Transformed(const Piece& piece, const Affine& xf) {
+    Piece out = piece;
+    if (auto* l = std::get_if<Line>(&out.shape)) {
+        *l = {xf.Apply(l->a), xf.Apply(l->b)};
+    } else if (auto* a = std::get_if<Arc>(&out.shape)) {
+        if (xf.IsSimilarity()) {
+            const Vec2 d = xf.Linear({std::cos(a->start), std::sin(a->start)});
+            *a = {xf.Apply(a->center), a->radius * std::sqrt(std::abs(xf.Det())), std::atan2(d.y, d.x),
+                  xf.Det() < 0 ? -a->sweep : a->sweep};
+        } else {
+            out.shape = Ellipse{xf.Apply(a->center), xf.Linear({a->radius, 0}), xf.Linear({0, a->radius}), a->start,
+                                a->start + a->sweep};
+        }
+    } else if (auto* e = std::get_if<Ellipse>(&out.shape)) {
+        e->center = xf.Apply(e->center);
+        e->u = xf.Linear(e->u);
+        e->v = xf.Linear(e->v);
+    } else {
+        for (Vec2& p : std::get<Spline>(out.shape).points)
+            p = xf.Apply(p);
+    }
+    return out;
+}
+
+Vec2 MidPoint(const Piece& piece) {
+    if (const auto* l = std::get_if<Line>(&piece.shape))
+        return 0.5 * (l->a + l->b);
+    if (const auto* a = std::get_if<Arc>(&piece.shape))
+        return ArcPoint(*a, a->start + 0.5 * a->sweep);
+    const auto [t0, t1] = CurveRange(piece);
+    return CurvePoint(piece, 0.5 * (t0 + t1));
+}
+
+void AddSamplePoints(const Piece& piece, std::vector<Vec2>& out) {
+    if (const auto* l = std::get_if<Line>(&piece.shape)) {
+        out.push_back(l->a);
+        out.push_back(l->b);
+    } else if (const auto* a = std::get_if<Arc>(&piece.shape)) {
+        for (int i = 0; i <= 32; ++i)
+            out.push_back(ArcPoint(*a, a->start + a->sweep * i / 32));
+    } else {
+        const auto [t0, t1] = CurveRange(piece);
+        for (int i = 0; i <= 32; ++i)
+            out.push_back(CurvePoint(piece, t0 + (t1 - t0) * i / 32));
+    }
+}
+
+} // namespace kio::drawing

@@ -1,0 +1,64 @@
+#pragma once
+// A part file (DXF drawing, 3B or ISO program) read and measured in one call: what the estimate
+// needs (length, corners, holes), the contours behind it and the warnings a user should see.
+
+#include "Analysis.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kio::drawing {
+
+enum class PartFormat { Dxf, ThreeB, Iso };
+
+// "dxf", "3b", "iso".
+const char* FormatName(PartFormat format);
+
+struct PartOptions {
+    std::optional<double> unitScale; // mm per drawing unit, overriding the drawing's own (DXF only)
+    std::vector<std::string> layers; // DXF: take only these layers; empty: every visible one
+    double tolerance = kDefaultTolerance;
+    double cornerAngle = kDefaultCornerAngle;
+};
+
+// mm per unit for "mm", "cm", "m", "in" and "ft"; nothing for any other name.
+std::optional<double> UnitScaleFromName(std::string_view name);
+
+struct PartSummary {
+    std::string file;
+    PartFormat format = PartFormat::Dxf;
+    double unitScale = 1; // mm per unit of the file's coordinates
+    double length = 0;    // mm
+    int corners = 0;
+    int holes = 0;
+    std::vector<Contour> contours;
+    std::vector<std::string> warnings;
+};
+
+enum class PartErrorCode {
+    OpenFailed,    // the file could not be opened or read
+    TooLarge,      // larger than kMaxPartFileBytes
+    UnknownFormat, // the content is none of the three formats
+    BinaryDxf,     // a binary DXF (only ASCII DXF is read)
+    BadDxf,
+    BadThreeB,
+    BadIso,
+};
+
+struct PartError {
+    PartErrorCode code = PartErrorCode::OpenFailed;
+    std::string message; // "FILE:LINE:COLUMN: expected ..." or "FILE: ..."
+};
+
+inline constexpr std::size_t kMaxPartFileBytes = 256u << 20;
+
+// The extension is a hint only: the content decides.
+std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std::string_view bytes,
+                                                   const PartOptions& options = {});
+std::variant<PartSummary, PartError> ReadPart(const std::string& path, const PartOptions& options = {});
+
+} // namespace kio::drawing

@@ -1,0 +1,27 @@
+#pragma once
+// A part's summary in the words and shapes the estimate prints: text lines, a table of contours
+// for checking, and a JSON object.
+
+#include "Part.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace kio::drawing {
+
+// "part: FILE", "length: 123.456", "corners: 8", "holes: 2".
+std::vector<std::string> PartTextLines(const PartSummary& part);
+// "warning: ..." lines, one per warning.
+std::vector<std::string> PartWarningLines(const PartSummary& part);
+// One row per contour: number, closed or open, length, corners, start point; a total row.
+std::vector<std::string> ContourTableLines(const PartSummary& part);
+// {"file", "format", "unit_scale", "length", "corners", "holes",
+//  "contours": [{"closed", "length", "corners", "start": [x, y]}], "warnings": [...]}
+nlohmann::json PartJson(const PartSummary& part);
+
+// Lengths in mm to the micrometre.
+std::string FormatMm(double mm);
+
+} // namespace kio::drawing

@@ -1,0 +1,53 @@
+#pragma once
+// Properties every part reader's result must have, whatever the bytes: the same result when read
+// again, and lengths, corners and holes that make sense.
+
+#include "Analysis.h"
+#include "FuzzCheck.h"
+
+#include <cmath>
+#include <string>
+#include <variant>
+
+namespace kio::fuzz {
+
+inline drawing::Analysis AnalyseModel(const drawing::Model& model) {
+    std::vector<drawing::Piece> pieces;
+    pieces.reserve(model.pieces.size());
+    const drawing::Affine toMm = drawing::Affine::Scale(model.unitScale, model.unitScale);
+    for (const drawing::Piece& piece : model.pieces)
+        pieces.push_back(drawing::Transformed(piece, toMm));
+    return drawing::Analyse(std::move(pieces), {});
+}
+
+inline bool Same(const drawing::Analysis& a, const drawing::Analysis& b) {
+    if (a.contours.size() != b.contours.size() || a.corners != b.corners || a.holes != b.holes)
+        return false;
+    return std::abs(a.length - b.length) <= 1e-9 * std::max(1.0, std::abs(a.length));
+}
+
+inline void CheckSensible(const drawing::Analysis& a) {
+    KIO_FUZZ_REQUIRE(std::isfinite(a.length) && a.length >= 0);
+    KIO_FUZZ_REQUIRE(a.corners >= 0 && a.holes >= 0 && static_cast<std::size_t>(a.holes) <= a.contours.size());
+    for (const drawing::Contour& c : a.contours)
+        KIO_FUZZ_REQUIRE(std::isfinite(c.length) && c.length >= 0 && c.corners >= 0);
+}
+
+// Reads twice; checks both reads agree and the result is sensible. Returns the model, if any.
+template <class Error, class Reader>
+std::variant<drawing::Model, Error> ReadChecked(const Reader& read, std::string_view bytes) {
+    auto first = read(bytes);
+    const auto second = read(bytes);
+    KIO_FUZZ_REQUIRE(first.index() == second.index());
+    if (const auto* e = std::get_if<Error>(&first)) {
+        const auto& again = std::get<Error>(second);
+        KIO_FUZZ_REQUIRE(e->line == again.line && e->expected == again.expected && !e->expected.empty());
+        return first;
+    }
+    const drawing::Analysis a = AnalyseModel(std::get<drawing::Model>(first));
+    CheckSensible(a);
+    KIO_FUZZ_REQUIRE(Same(a, AnalyseModel(std::get<drawing::Model>(second))));
+    return first;
+}
+
+} // namespace kio::fuzz

@@ -1,0 +1,175 @@
+// DXF drawings: ezdxf-written fixtures whose answers are known by hand, and small hand-made
+// files for what a CAD program would not write.
+
+#include "DxfReader.h"
+#include "Part.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <numbers>
+#include <string>
+
+namespace kio::drawing {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kEllipse40x20 = 96.88448220547626; // perimeter of an ellipse with semi-axes 20 and 10
+
+std::string Fixture(const std::string& name) {
+    const char* dir = std::getenv("KIO_DRAWING_FIXTURES");
+    return std::string(dir ? dir : ".") + "/" + name;
+}
+
+PartSummary Read(const std::string& path, const PartOptions& options = {}) {
+    auto read = ReadPart(path, options);
+    if (const auto* error = std::get_if<PartError>(&read))
+        ADD_FAILURE() << error->message;
+    return std::holds_alternative<PartSummary>(read) ? std::get<PartSummary>(read) : PartSummary{};
+}
+
+struct Case {
+    const char* file;
+    double length;
+    int corners;
+    int holes;
+    double unitScale = 1;
+    std::vector<std::string> layers = {};
+};
+
+class DxfFixture : public testing::TestWithParam<Case> {};
+
+TEST_P(DxfFixture, GivesTheHandWorkedAnswer) {
+    const Case& c = GetParam();
+    PartOptions options;
+    options.layers = c.layers;
+    const PartSummary part = Read(Fixture(c.file), options);
+    EXPECT_EQ(part.format, PartFormat::Dxf);
+    EXPECT_NEAR(part.length, c.length, 1e-6);
+    EXPECT_EQ(part.corners, c.corners);
+    EXPECT_EQ(part.holes, c.holes);
+    EXPECT_DOUBLE_EQ(part.unitScale, c.unitScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, DxfFixture,
+    testing::Values(Case{"rectangle.dxf", 300, 4, 1}, Case{"rounded.dxf", 220 + 20 * kPi, 0, 1},
+                    Case{"slot.dxf", 100 + 20 * kPi, 0, 1}, Case{"slot-mirrored.dxf", 100 + 20 * kPi, 0, 1},
+                    Case{"circle.dxf", 50 * kPi, 0, 1}, Case{"gaps.dxf", 160 - 4 * 0.005, 4, 1},
+                    Case{"open-u.dxf", 110, 2, 0},
+                    // plate 3x: 90 + a 6 mm circle; the mirrored slot
+                    Case{"blocks.dxf", 90 + 12 * kPi + 100 + 20 * kPi, 4, 3}, Case{"inch.dxf", 304.8, 4, 1, 25.4},
+                    Case{"spline.dxf", 5 * kPi, 0, 0}, Case{"ellipse.dxf", 1.5 * kEllipse40x20, 0, 1},
+                    // the hidden layers' circles are left out, OTHER's 7 mm circle is not
+                    Case{"layers.dxf", 300 + 14 * kPi, 4, 2}, Case{"layers.dxf", 300, 4, 1, 1, {"切割"}},
+                    Case{"layers-gbk.dxf", 300, 4, 1, 1, {"切割"}}, Case{"layers-escaped.dxf", 300, 4, 1, 1, {"切割"}},
+                    Case{"layers.dxf", 14 * kPi, 0, 1, 1, {"other"}}),
+    [](const testing::TestParamInfo<Case>& param) {
+        std::string name = std::to_string(param.index) + "_" + param.param.file;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(Dxf, UnitOverrideReplacesTheDrawingsUnit) {
+    PartOptions options;
+    options.unitScale = UnitScaleFromName("mm");
+    const PartSummary part = Read(Fixture("inch.dxf"), options);
+    EXPECT_DOUBLE_EQ(part.unitScale, 1);
+    EXPECT_NEAR(part.length, 12, 1e-9);
+    // A 4 x 2 mm part is not implausible; a 4 x 2 m one would be.
+    options.unitScale = UnitScaleFromName("m");
+    EXPECT_NE(Read(Fixture("inch.dxf"), options).warnings.back().find("implausible"), std::string::npos);
+}
+
+// A minimal R12 file: no header, no tables, just entities.
+std::string Entities(const std::string& body) {
+    return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";
+}
+
+const std::string kSquare = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n"
+                            "0\nLINE\n8\n0\n10\n10\n20\n0\n11\n10\n21\n10\n"
+                            "0\nLINE\n8\n0\n10\n10\n20\n10\n11\n0\n21\n10\n"
+                            "0\nLINE\n8\n0\n10\n0\n20\n10\n11\n0\n21\n0\n";
+
+TEST(Dxf, Polyline2dWithBulgesAndSplineFrameIsMeasuredOnTheCurve) {
+    // A half-disc: a bulge 1 arc from (0,0) to (20,0), then back along the diameter; the vertex
+    // flagged 16 is a spline frame point off the curve.
+    const std::string body = "0\nPOLYLINE\n8\n0\n66\n1\n70\n1\n"
+                             "0\nVERTEX\n8\n0\n10\n0\n20\n0\n42\n1\n"
+                             "0\nVERTEX\n8\n0\n10\n99\n20\n99\n70\n16\n"
+                             "0\nVERTEX\n8\n0\n10\n20\n20\n0\n"
+                             "0\nSEQEND\n8\n0\n";
+    const auto part = std::get<PartSummary>(ReadPartBytes("p.dxf", Entities(body)));
+    EXPECT_NEAR(part.length, 10 * kPi + 20, 1e-9);
+    EXPECT_EQ(part.corners, 2);
+    EXPECT_EQ(part.holes, 1);
+}
+
+TEST(Dxf, DuplicatesCountOnceAndIgnoredEntitiesAreNoCutPath) {
+    const std::string body = kSquare + kSquare + "0\nTEXT\n8\n0\n10\n0\n20\n0\n1\nhello\n" + "0\n3DSOLID\n8\n0\n" +
+                             "0\nLINE\n8\n0\n10\n5\n20\n5\n11\n5\n21\n5\n";
+    const auto part = std::get<PartSummary>(ReadPartBytes("p.dxf", Entities(body)));
+    EXPECT_NEAR(part.length, 40, 1e-12);
+    EXPECT_EQ(part.holes, 1);
+    const auto has = [&part](const std::string& text) {
+        for (const std::string& w : part.warnings)
+            if (w.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("4 duplicate entities counted once"));
+    EXPECT_TRUE(has("1 zero-length pieces skipped"));
+    EXPECT_TRUE(has("1 3DSOLID (not supported) skipped"));
+    EXPECT_FALSE(has("TEXT"));
+}
+
+TEST(Dxf, BlockThatInsertsItselfIsSkippedWithAWarning) {
+    const std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nLOOP\n10\n0\n20\n0\n" + kSquare +
+                             "0\nINSERT\n8\n0\n2\nLOOP\n10\n20\n20\n0\n0\nENDBLK\n0\nENDSEC\n" +
+                             Entities("0\nINSERT\n8\n0\n2\nLOOP\n10\n0\n20\n0\n");
+    const auto part = std::get<PartSummary>(ReadPartBytes("p.dxf", text));
+    EXPECT_NEAR(part.length, 40, 1e-12);
+    EXPECT_NE(part.warnings.front().find("inserts itself"), std::string::npos);
+}
+
+TEST(Dxf, HostileArrayOfArraysIsRefusedNotExpanded) {
+    std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n10\n0\n20\n0\n" + kSquare + "0\nENDBLK\n";
+    for (int i = 1; i < 4; ++i)
+        text += "0\nBLOCK\n2\nB" + std::to_string(i) + "\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nB" + std::to_string(i - 1) +
+                "\n70\n1000\n71\n1000\n44\n20\n45\n20\n0\nENDBLK\n";
+    text += "0\nENDSEC\n" + Entities("0\nINSERT\n8\n0\n2\nB3\n");
+    const auto read = ReadPartBytes("p.dxf", text);
+    ASSERT_TRUE(std::holds_alternative<PartError>(read));
+    EXPECT_NE(std::get<PartError>(read).message.find("at most 5000000 pieces"), std::string::npos);
+}
+
+struct ErrorCase {
+    std::string text;
+    PartErrorCode code;
+    std::string message;
+};
+
+TEST(Dxf, RefusesWhatIsNotAnAsciiDxfSayingWhereAndWhat) {
+    const ErrorCase cases[] = {
+        {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "\x00\x00", PartErrorCode::BinaryDxf,
+         "d.dxf: expected an ASCII DXF; binary DXF is not supported"},
+        {Entities("0\nLINE\nx\n0\n"), PartErrorCode::BadDxf,
+         "d.dxf:7: expected a group code (an integer from -5 to 1071), found \"x\""},
+        {Entities("0\nLINE\n10\n1e999\n"), PartErrorCode::BadDxf, "d.dxf:8: expected a number for group code 10"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", PartErrorCode::BadDxf,
+         "d.dxf:8: expected a value for group code 10, found the end of the file"},
+        {"0\nSECTION\n2\nENTITIES\n10\n5\n", PartErrorCode::BadDxf,
+         "d.dxf:5: expected a group code 0 starting an entity"},
+    };
+    for (const ErrorCase& c : cases) {
+        const auto read = ReadPartBytes("d.dxf", c.text);
+        ASSERT_TRUE(std::holds_alternative<PartError>(read)) << c.message;
+        EXPECT_EQ(std::get<PartError>(read).code, c.code);
+        EXPECT_EQ(std::get<PartError>(read).message.substr(0, c.message.size()), c.message);
+    }
+}
+
+} // namespace
+} // namespace kio::drawing

@@ -1,0 +1,41 @@
+// What the estimate prints of a part: text lines, the contour table and the JSON object.
+
+#include "PartReport.h"
+
+#include <gtest/gtest.h>
+
+namespace kio::drawing {
+namespace {
+
+PartSummary Sample() {
+    PartSummary part;
+    part.file = "plate.dxf";
+    part.unitScale = 25.4;
+    part.length = 304.80000000004;
+    part.corners = 4;
+    part.holes = 1;
+    part.contours = {{true, 304.80000000004, 4, {1.0004, -2}, 4}};
+    part.warnings = {"1 TEXT skipped"};
+    return part;
+}
+
+TEST(PartReport, TextLinesAndTable) {
+    EXPECT_EQ(PartTextLines(Sample()),
+              (std::vector<std::string>{"part: plate.dxf", "length: 304.800", "corners: 4", "holes: 1"}));
+    EXPECT_EQ(PartWarningLines(Sample()), std::vector<std::string>{"warning: 1 TEXT skipped"});
+    EXPECT_EQ(ContourTableLines(Sample()),
+              (std::vector<std::string>{"contour  closed    length(mm)  corners  start(mm)",
+                                        "      1  yes          304.800        4  1.000, -2.000",
+                                        "  total  1            304.800        4"}));
+}
+
+TEST(PartReport, JsonHasExactlyTheNamedKeys) {
+    const nlohmann::json json = PartJson(Sample());
+    EXPECT_EQ(json, nlohmann::json::parse(R"({"file": "plate.dxf", "format": "dxf", "unit_scale": 25.4,
+        "length": 304.8, "corners": 4, "holes": 1,
+        "contours": [{"closed": true, "length": 304.8, "corners": 4, "start": [1.0, -2.0]}],
+        "warnings": ["1 TEXT skipped"]})"));
+}
+
+} // namespace
+} // namespace kio::drawing

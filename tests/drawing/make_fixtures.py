@@ -1,0 +1,133 @@
+"""Writes the DXF fixtures of the drawing tests with ezdxf, as a CAD program would save them.
+
+Each drawing's answer is known by hand; the table in DxfFixtureTest.cpp holds it.
+usage: make_fixtures.py OUTPUT_DIR
+"""
+import math
+import os
+import random
+import sys
+
+import ezdxf
+
+
+def new(units=4, version="R2010"):
+    doc = ezdxf.new(version)
+    doc.header["$INSUNITS"] = units
+    return doc, doc.modelspace()
+
+
+def rectangle(msp, x, y, w, h):
+    pts = [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
+    for i in range(4):
+        msp.add_line(pts[i], pts[(i + 1) % 4])
+
+
+def slot(msp, mirrored):
+    """A 50 mm slot 20 mm wide; the mirrored one writes its arcs with extrusion (0, 0, -1)."""
+    msp.add_line((0, -10), (50, -10))
+    msp.add_line((50, 10), (0, 10))
+    if mirrored:
+        # Seen from below the plane's X axis points to -X: centre x and angles are mirrored.
+        msp.add_arc((-50, 0), 10, 90, 270, dxfattribs={"extrusion": (0, 0, -1)})
+        msp.add_arc((0, 0), 10, -90, 90, dxfattribs={"extrusion": (0, 0, -1)})
+    else:
+        msp.add_arc((50, 0), 10, -90, 90)
+        msp.add_arc((0, 0), 10, 90, 270)
+
+
+def main(out):
+    os.makedirs(out, exist_ok=True)
+
+    doc, msp = new()
+    rectangle(msp, 0, 0, 100, 50)
+    doc.saveas(os.path.join(out, "rectangle.dxf"))
+
+    # Corner radius 10: a bulge of tan(90/4) on each quarter arc.
+    doc, msp = new()
+    b = math.tan(math.radians(22.5))
+    msp.add_lwpolyline(
+        [(10, 0, 0, 0, 0), (90, 0, 0, 0, b), (100, 10, 0, 0, 0), (100, 40, 0, 0, b), (90, 50, 0, 0, 0),
+         (10, 50, 0, 0, b), (0, 40, 0, 0, 0), (0, 10, 0, 0, b)],
+        format="xyseb", close=True)
+    doc.saveas(os.path.join(out, "rounded.dxf"))
+
+    for mirrored in (False, True):
+        doc, msp = new()
+        slot(msp, mirrored)
+        doc.saveas(os.path.join(out, "slot-mirrored.dxf" if mirrored else "slot.dxf"))
+
+    doc, msp = new()
+    msp.add_circle((30, 30), 25)
+    doc.saveas(os.path.join(out, "circle.dxf"))
+
+    # A 40 mm square drawn as lines in random order and direction, with 0.005 mm gaps.
+    doc, msp = new()
+    sides = [((0, 0), (39.995, 0)), ((40, 0), (40, 39.995)), ((40, 40), (0.005, 40)), ((0, 40), (0, 0.005))]
+    rng = random.Random(11)
+    rng.shuffle(sides)
+    for a, b in sides:
+        msp.add_line(*((b, a) if rng.random() < 0.5 else (a, b)))
+    doc.saveas(os.path.join(out, "gaps.dxf"))
+
+    doc, msp = new()
+    msp.add_line((0, 40), (0, 0))
+    msp.add_line((0, 0), (30, 0))
+    msp.add_line((30, 0), (30, 40))
+    doc.saveas(os.path.join(out, "open-u.dxf"))
+
+    # A 10 x 5 plate with a 2 mm hole, in a block placed inside another block; the outer insert
+    # scales by 1.5, the inner one by 2 and turns by 30 degrees: 3 times the size in all.
+    doc, msp = new()
+    plate = doc.blocks.new("PLATE", base_point=(5, 0))
+    rectangle(plate, 0, 0, 10, 5)
+    plate.add_circle((5, 2.5), 2)
+    holder = doc.blocks.new("HOLDER")
+    holder.add_blockref("PLATE", (20, 10), dxfattribs={"xscale": 2, "yscale": 2, "rotation": 30})
+    msp.add_blockref("HOLDER", (100, 50), dxfattribs={"xscale": 1.5, "yscale": 1.5})
+    # The slot mirrored by its insert, arcs and all.
+    slotblock = doc.blocks.new("SLOT")
+    slot(slotblock, False)
+    msp.add_blockref("SLOT", (300, 0), dxfattribs={"xscale": -1, "rotation": 90})
+    doc.saveas(os.path.join(out, "blocks.dxf"))
+
+    doc, msp = new(units=1)
+    rectangle(msp, 0, 0, 4, 2)
+    doc.saveas(os.path.join(out, "inch.dxf"))
+
+    # A quarter circle of radius 10 as a rational quadratic spline: its length is 5 pi exactly.
+    doc, msp = new()
+    msp.add_rational_spline([(10, 0), (10, 10), (0, 10)], [1, math.sqrt(0.5), 1], degree=2,
+                            knots=[0, 0, 0, 1, 1, 1])
+    doc.saveas(os.path.join(out, "spline.dxf"))
+
+    # A full ellipse 40 x 20 and a half of one.
+    doc, msp = new()
+    msp.add_ellipse((0, 0), major_axis=(20, 0), ratio=0.5)
+    msp.add_ellipse((100, 0), major_axis=(0, 20), ratio=0.5, start_param=0, end_param=math.pi)
+    doc.saveas(os.path.join(out, "ellipse.dxf"))
+
+    # Layers: one off, one frozen, one taken; the taken layer's name is Chinese, saved as UTF-8,
+    # as GBK bytes and as \U+ escapes.
+    for version, name, encoding in (("R2010", "layers.dxf", None), ("R2000", "layers-gbk.dxf", "gbk"),
+                                     ("R2000", "layers-escaped.dxf", None)):
+        layers(version, os.path.join(out, name), encoding)
+
+
+def layers(version, path, encoding):
+    doc, msp = new(version=version)
+    doc.layers.add("切割")
+    doc.layers.add("OFF").off()
+    doc.layers.add("ICE").freeze()
+    rectangle(msp, 0, 0, 100, 50)
+    for e in list(msp):
+        e.dxf.layer = "切割"
+    msp.add_circle((50, 25), 5, dxfattribs={"layer": "OFF"})
+    msp.add_circle((50, 25), 6, dxfattribs={"layer": "ICE"})
+    msp.add_circle((50, 25), 7, dxfattribs={"layer": "OTHER"})
+    msp.add_text("TEXT", dxfattribs={"layer": "OTHER"})
+    doc.saveas(path, encoding=encoding)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
