@@ -13,6 +13,8 @@ packages=(
     clang-14 libclang-rt-14-dev               # libFuzzer harnesses
     clang-format-14                           # the format and format-check targets
     time                                      # /usr/bin/time: peak memory in bench/startup.sh
+    libcli11-dev                              # kio-table's command line
+    nlohmann-json3-dev                        # kio-table's JSON output
 )
 
 missing=()

@@ -2,7 +2,6 @@
 
 #include "ExactNumber.h"
 #include "MachiningTime.h"
-#include "TableFormats.h"
 
 #include <algorithm>
 #include <array>
