@@ -9,13 +9,12 @@ packages=(
     qt6-base-dev qt6-qpa-plugins              # the window toolkit and its xcb/offscreen platforms
     qt6-translations-l10n                     # Qt's Chinese standard buttons and folder chooser (run time)
     libsodium-dev                             # administrator password hashing (Argon2id)
-    libcli11-dev nlohmann-json3-dev           # command-line tools: argument parsing, JSON output
+    libcli11-dev nlohmann-json3-dev           # command-line tools' arguments; JSON of the tools and the part summary
     fontconfig fonts-arphic-uming             # a Song-style CJK font for the dialog templates
     xvfb xdotool xclip                        # end-to-end test under a real X server
     clang-14 libclang-rt-14-dev               # libFuzzer harnesses
     clang-format-14                           # the format and format-check targets
     time                                      # /usr/bin/time: peak memory in bench/startup.sh
-    nlohmann-json3-dev                        # the part summary's JSON object (drawing/)
     python3-ezdxf                             # writes the DXF test drawings; the peer in bench/drawing-vs-ezdxf.sh
 )
 

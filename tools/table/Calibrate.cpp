@@ -1,0 +1,208 @@
+#include "Calibrate.h"
+
+#include "ExactNumber.h"
+#include "MachiningTime.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace kio {
+namespace {
+
+constexpr double kCornerTime = 0.5;
+constexpr double kHoleTime = 2.0;
+
+enum JobColumn { Trim, Opening, Thickness, Length, Corners, Holes, Minutes, kJobColumns };
+constexpr std::array<std::string_view, kJobColumns> kJobColumnNames = {"trim",    "opening", "thickness", "length",
+                                                                       "corners", "holes",   "minutes"};
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// An entry's text (its first occurrence) or #N.
+std::optional<int> EntryIndex(const std::string& text, const std::vector<std::string>* entries, int count) {
+    if (text.size() > 1 && text.front() == '#') {
+        int index = -1;
+        const auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), index);
+        if (error == std::errc{} && end == text.data() + text.size() && index >= 0 && index < count)
+            return index;
+        return std::nullopt;
+    }
+    if (!entries)
+        return std::nullopt;
+    const auto found = std::find(entries->begin(), entries->end(), text);
+    const auto index = static_cast<int>(found - entries->begin());
+    if (found == entries->end() || index >= count)
+        return std::nullopt;
+    return index;
+}
+
+std::optional<int> OpeningIndex(const std::string& text) {
+    constexpr std::array<std::array<std::string_view, 4>, kOpeningCount> kNames = {{
+        {"close", "0", "#0", "close"},
+        {"open U", "open-U", "1", "#1"},
+        {"open all", "open-all", "2", "#2"},
+    }};
+    for (int opening = 0; opening < kOpeningCount; ++opening)
+        for (const auto name : kNames[static_cast<std::size_t>(opening)])
+            if (text == name)
+                return opening;
+    return std::nullopt;
+}
+
+FactorSpread Spread(std::vector<double> factors) {
+    std::sort(factors.begin(), factors.end());
+    const std::size_t n = factors.size();
+    const double median = n % 2 == 1 ? factors[n / 2] : (factors[n / 2 - 1] + factors[n / 2]) / 2;
+    return {static_cast<int>(n), median, factors.front(), factors.back()};
+}
+
+} // namespace
+
+std::variant<std::vector<Job>, CsvProblem> ReadJobsCsv(std::string_view bytes, const StartupSettings* labels) {
+    auto read = ReadCsv(bytes);
+    if (auto* problem = std::get_if<CsvProblem>(&read))
+        return std::move(*problem);
+    const auto& rows = std::get<std::vector<CsvRow>>(read);
+    if (rows.empty())
+        return CsvProblem{0, 0, "no header line; expected trim,opening,thickness,length,corners,holes,minutes"};
+
+    std::array<std::optional<std::size_t>, kJobColumns> map;
+    for (std::size_t cell = 0; cell < rows.front().cells.size(); ++cell) {
+        const auto found =
+            std::find(kJobColumnNames.begin(), kJobColumnNames.end(), Trimmed(rows.front().cells[cell].text));
+        if (found == kJobColumnNames.end())
+            continue;
+        auto& slot = map[static_cast<std::size_t>(found - kJobColumnNames.begin())];
+        if (slot)
+            return CsvProblem{rows.front().line, rows.front().cells[cell].column,
+                              "column " + Quoted(*found) + " is given twice"};
+        slot = cell;
+    }
+    for (const int column : {Trim, Opening, Thickness, Length, Minutes})
+        if (!map[static_cast<std::size_t>(column)])
+            return CsvProblem{rows.front().line, 1,
+                              "the header has no column " + Quoted(kJobColumnNames[static_cast<std::size_t>(column)]) +
+                                  "; expected trim, opening, thickness, length, minutes and optionally corners, holes"};
+
+    const std::size_t width = rows.front().cells.size();
+    std::vector<Job> jobs;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const CsvRow& row = rows[r];
+        if (row.cells.size() != width)
+            return CsvProblem{row.line, 1,
+                              std::to_string(row.cells.size()) + " cells; expected " + std::to_string(width) +
+                                  " as in the header"};
+        const auto cell = [&](int column) -> const CsvCell& {
+            return row.cells[*map[static_cast<std::size_t>(column)]];
+        };
+        Job job;
+        job.line = row.line;
+        const auto* trims = labels ? &labels->lists[TrimList] : nullptr;
+        const auto* thicknesses = labels ? &labels->lists[ThicknessList] : nullptr;
+        const auto trim = EntryIndex(Trimmed(cell(Trim).text), trims, kTrimCount);
+        if (!trim)
+            return CsvProblem{row.line, cell(Trim).column,
+                              "trim: " + Quoted(cell(Trim).text) +
+                                  " is no trim entry of kio.ini that has table rows; expected its text or #0 … #8"};
+        const auto opening = OpeningIndex(Trimmed(cell(Opening).text));
+        if (!opening)
+            return CsvProblem{row.line, cell(Opening).column,
+                              "opening: " + Quoted(cell(Opening).text) +
+                                  " is none of close, open U, open all, 0, 1, 2"};
+        const auto thickness = EntryIndex(Trimmed(cell(Thickness).text), thicknesses, kThicknessCount);
+        if (!thickness)
+            return CsvProblem{
+                row.line, cell(Thickness).column,
+                "thickness: " + Quoted(cell(Thickness).text) +
+                    " is no thickness entry of kio.ini that has table rows; expected its text or #0 … #19"};
+        job.trim = *trim;
+        job.opening = *opening;
+        job.thickness = *thickness;
+        const std::array<std::pair<int, double*>, 4> numbers = {
+            {{Length, &job.length}, {Corners, &job.corners}, {Holes, &job.holes}, {Minutes, &job.minutes}}};
+        for (const auto& [column, target] : numbers) {
+            if (!map[static_cast<std::size_t>(column)])
+                continue;
+            // Spreadsheet users leave the corners and holes of a plain job empty.
+            if ((column == Corners || column == Holes) && Trimmed(cell(column).text).empty())
+                continue;
+            const auto value = ReadExactNumber(cell(column).text).value;
+            if (!value || !std::isfinite(*value))
+                return CsvProblem{row.line, cell(column).column,
+                                  std::string(kJobColumnNames[static_cast<std::size_t>(column)]) + ": " +
+                                      Quoted(cell(column).text) + " is not a number"};
+            *target = *value;
+        }
+        jobs.push_back(job);
+    }
+    if (jobs.empty())
+        return CsvProblem{0, 0, "no jobs after the header line"};
+    return jobs;
+}
+
+Calibration Calibrate(const SpeedTable& table, const std::vector<Job>& jobs) {
+    Calibration calibration;
+    std::map<SliceKey, std::vector<double>> bySlice;
+    std::vector<double> all;
+    for (const Job& job : jobs) {
+        JobResult result{job, 0, std::nullopt, {}};
+        MachiningInput input;
+        input.length = job.length;
+        input.corners = job.corners;
+        input.holes = job.holes;
+        input.speeds = *table.Record(job.trim, job.opening, job.thickness);
+        result.estimated = ComputeMachiningTimes(input, kCornerTime, kHoleTime).total;
+        const double allowance = input.speeds[0] != 0.0 ? job.corners * kCornerTime + job.holes * kHoleTime : 0.0;
+        const double cutting = result.estimated - allowance;
+        const double measured = job.minutes - allowance;
+        if (!std::isfinite(cutting) || cutting <= 0)
+            result.problem = "the table gives no cutting time for this job";
+        else if (!(measured > 0))
+            result.problem = "the measured time is not longer than the corner and hole allowance";
+        else
+            result.factor = measured / cutting;
+        if (result.factor && std::isfinite(*result.factor)) {
+            bySlice[{job.trim, job.opening}].push_back(*result.factor);
+            all.push_back(*result.factor);
+        } else if (result.factor) {
+            result.factor.reset();
+            result.problem = "the factor is not finite";
+        }
+        calibration.jobs.push_back(std::move(result));
+    }
+    for (auto& [key, factors] : bySlice)
+        calibration.slices[key] = Spread(std::move(factors));
+    if (!all.empty())
+        calibration.overall = Spread(std::move(all));
+    return calibration;
+}
+
+SpeedTable ApplyCalibration(const SpeedTable& table, const Calibration& calibration) {
+    SpeedTable result = table;
+    std::set<std::array<int, 3>> done;
+    for (const JobResult& job : calibration.jobs) {
+        if (!job.factor || !done.insert({job.job.trim, job.job.opening, job.job.thickness}).second)
+            continue;
+        const double factor = calibration.slices.at({job.job.trim, job.job.opening}).median;
+        PassSpeeds speeds = *table.Record(job.job.trim, job.job.opening, job.job.thickness);
+        for (double& speed : speeds)
+            speed /= factor;
+        result.SetRecord(job.job.trim, job.job.opening, job.job.thickness, speeds);
+    }
+    return result;
+}
+
+} // namespace kio

@@ -1,0 +1,35 @@
+#pragma once
+// A whole speed table as CSV or JSON for the people who keep tables in spreadsheets: one line
+// per record in file order, indices from 0, speeds as exact texts, and, when the data folder
+// has a kio.ini, the entries that name the trim and thickness rows.
+
+#include "CsvText.h"
+#include "SpeedTable.h"
+#include "StartupFile.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace kio {
+
+// A byte string as valid UTF-8 for JSON: bytes that are not UTF-8 (kio.ini is often GBK)
+// become the characters U+0080 … U+00FF with their numbers.
+std::string JsonText(std::string_view bytes);
+
+// "close", "open U", "open all", as the form's radio buttons say.
+std::string_view OpeningName(int opening);
+// "trim 2 (3), open U, thickness 5 (60)": indices, with the entries when there are labels.
+std::string RecordName(int trim, int opening, int thickness, const StartupSettings* labels);
+
+// The header and 540 lines; three label columns after pass9 when there are labels.
+std::string WriteTableCsv(const SpeedTable& table, const StartupSettings* labels);
+// {"records":[{"trim":0,"opening":0,"thickness":0,["trim_entry":…,"opening_name":…,"thickness_entry":…,]
+// "speeds":[…]},…]}; speeds that are not finite are the strings that the CSV has.
+std::string WriteTableJson(const SpeedTable& table, const StartupSettings* labels);
+
+// Columns are found by the header line; the label columns may be left out and are not read;
+// the records may come in any order, but each exactly once.
+std::variant<SpeedTable, CsvProblem> ReadTableCsv(std::string_view bytes);
+
+} // namespace kio

@@ -1,0 +1,555 @@
+#include "TableTool.h"
+
+#include "Calibrate.h"
+#include "ExactNumber.h"
+#include "TableChecks.h"
+#include "TableFile.h"
+#include "TableFormats.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <variant>
+
+#include <fcntl.h>
+#include <string.h>
+#include <unistd.h>
+
+namespace kio {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A CSV of 540 records is a few hundred kilobytes; anything far larger is not one.
+constexpr std::uintmax_t kMaxTextFileBytes = 16 * 1024 * 1024;
+
+struct Failure {
+    int status;
+    std::string message;
+};
+
+struct Options {
+    std::string table;
+    std::string other; // diff: the second table; import: the CSV file; calibrate: the jobs file
+    std::string dir;
+    std::string format = "csv";
+    bool json = false;
+    bool passwordStdin = false;
+    bool apply = false;
+    double absurd = kDefaultAbsurdSpeed;
+};
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+std::string Number(double value, int digits) {
+    if (!std::isfinite(value))
+        return FormatExactNumber(value);
+    std::array<char, 64> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.*g", digits, value);
+    return buffer.data();
+}
+
+Json JsonSpeed(double value) {
+    return std::isfinite(value) ? Json(value) : Json(FormatExactNumber(value));
+}
+
+// A table file given as a path: the folder it is in (empty: the current one) and its name.
+struct TablePath {
+    std::string shown;
+    std::string folder;
+    std::string name;
+};
+
+std::variant<TablePath, Failure> SplitTablePath(const std::string& path) {
+    const std::filesystem::path p(path);
+    TablePath split{path, p.parent_path().string(), p.filename().string()};
+    if (!IsValidDataFileName(split.name))
+        return Failure{kTableExitUsage, Quoted(path) + " does not name a table file"};
+    return split;
+}
+
+std::string FolderOf(const TablePath& path) {
+    return path.folder.empty() ? "." : path.folder;
+}
+
+struct LoadedTable {
+    SpeedTable table;
+    LoadOutcome outcome;
+};
+
+// A table that must be there; a short file is read as far as it goes when allowed.
+std::variant<LoadedTable, Failure> LoadExisting(const TablePath& path, bool allowShort) {
+    LoadedTable loaded;
+    loaded.outcome = LoadTable(path.name, loaded.table, MissingFile::Leave, path.folder);
+    const LoadResult result = loaded.outcome.result;
+    if (result == LoadResult::Loaded || (allowShort && result == LoadResult::Short))
+        return loaded;
+    return Failure{kTableExitData, path.shown + ": " + Describe(loaded.outcome)};
+}
+
+std::variant<std::string, Failure> ReadTextFile(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error)
+        return Failure{kTableExitData, path + ": cannot read: " + error.message()};
+    if (size > kMaxTextFileBytes)
+        return Failure{kTableExitData, path + ": " + std::to_string(size) + " bytes, too large for this file"};
+    std::ifstream file(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!file.read(text.data(), static_cast<std::streamsize>(text.size())))
+        return Failure{kTableExitData, path + ": cannot read: " + std::strerror(errno)};
+    return text;
+}
+
+Failure CsvFailure(const std::string& path, const CsvProblem& problem) {
+    const std::string where =
+        problem.line > 0 ? path + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) : path;
+    return {kTableExitData, where + ": " + problem.message};
+}
+
+// The labels of a data folder; none when it has no kio.ini.
+std::optional<StartupSettings> ReadLabels(const std::string& dir) {
+    const std::string path = dir + "/kio.ini";
+    if (::access(path.c_str(), F_OK) != 0)
+        return std::nullopt;
+    return ReadStartupFile(path);
+}
+
+std::string LabelFolder(const Options& options, const TablePath& path) {
+    return options.dir.empty() ? FolderOf(path) : options.dir;
+}
+
+// Wiped when it goes, as the form wipes a typed password.
+class SecretLine {
+public:
+    SecretLine() { m_text.reserve(256); }
+    SecretLine(const SecretLine&) = delete;
+    SecretLine& operator=(const SecretLine&) = delete;
+    ~SecretLine() { ::explicit_bzero(m_text.data(), m_text.size()); }
+    std::string& Text() { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+// The password always comes from the table's own folder: a folder of one's own given with
+// --dir must not open a way around it.
+std::optional<Failure> CheckPassword(const TablePath& path, const Options& options, const TableToolIo& io) {
+    const std::string folder = FolderOf(path);
+    const AdminPasswordSetting setting = ReadAdminPasswordSetting(folder + "/" + kAdminPasswordFileName);
+    switch (setting.state) {
+    case AdminPasswordState::Set:
+        break;
+    case AdminPasswordState::Missing:
+        return Failure{kTableExitPassword, "no administrator password is set for " + folder +
+                                               "; nothing written (set one with: kio --set-admin-password " + folder +
+                                               ")"};
+    case AdminPasswordState::Unreadable:
+        return Failure{kTableExitPassword, "cannot read " + folder + "/" + kAdminPasswordFileName + ": " +
+                                               std::strerror(setting.error) + "; nothing written"};
+    case AdminPasswordState::Malformed:
+        return Failure{kTableExitPassword, folder + "/" + kAdminPasswordFileName +
+                                               " holds no password hash; nothing written (set a new password with: "
+                                               "kio --set-admin-password " +
+                                               folder + ")"};
+    }
+    if (!options.passwordStdin && !io.terminal)
+        return Failure{kTableExitPassword,
+                       "the administrator password is asked on a terminal; give it on standard input with "
+                       "--password-stdin. Nothing written"};
+    SecretLine password;
+    const std::string prompt = "administrator password for " + folder + ": ";
+    if (!io.readPassword(prompt.c_str(), password.Text()))
+        return Failure{kTableExitPassword, "no password given; nothing written"};
+    if (!VerifyAdminPassword(setting, password.Text()))
+        return Failure{kTableExitPassword, "wrong password; nothing written"};
+    return std::nullopt;
+}
+
+// The core's save works in the current folder, so it runs there for a while; the program has
+// one thread.
+SaveOutcome SaveInFolder(const TablePath& path, const SpeedTable& table) {
+    if (path.folder.empty())
+        return SaveTable(path.name, table);
+    const int previous = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (previous < 0 || ::chdir(path.folder.c_str()) != 0) {
+        const int error = errno;
+        if (previous >= 0)
+            ::close(previous);
+        return {SaveResult::OpenFailed, error};
+    }
+    SaveOutcome outcome = SaveTable(path.name, table);
+    if (::fchdir(previous) != 0)
+        std::abort(); // every later relative path would be wrong
+    ::close(previous);
+    return outcome;
+}
+
+// Writes after the password, unless someone else has written the file since it was read.
+std::optional<Failure> ProtectedSave(const TablePath& path, const SpeedTable& table, const LoadOutcome& read,
+                                     const Options& options, const TableToolIo& io) {
+    if (auto failure = CheckPassword(path, options, io))
+        return failure;
+    if (StampTableFile(path.name, path.folder) != read.stamp)
+        return Failure{kTableExitData,
+                       path.shown + " was changed by someone else meanwhile; nothing written, run the command again"};
+    const SaveOutcome saved = SaveInFolder(path, table);
+    if (saved.result != SaveResult::Saved)
+        return Failure{kTableExitOutput, path.shown + ": " + Describe(saved) + "; the file is unchanged"};
+    return std::nullopt;
+}
+
+bool SameBits(const SpeedTable& a, const SpeedTable& b) {
+    return a.Image() == b.Image();
+}
+
+int CountChangedRecords(const SpeedTable& a, const SpeedTable& b) {
+    const TableImage x = a.Image();
+    const TableImage y = b.Image();
+    int changed = 0;
+    constexpr std::size_t kRecordBytes = kPassCount * 8;
+    for (std::size_t at = 0; at < x.size(); at += kRecordBytes)
+        changed += std::memcmp(x.data() + at, y.data() + at, kRecordBytes) != 0 ? 1 : 0;
+    return changed;
+}
+
+using Result = std::variant<int, Failure>;
+
+Result Export(const Options& options, const TableToolIo& io) {
+    auto split = SplitTablePath(options.table);
+    if (auto* failure = std::get_if<Failure>(&split))
+        return *failure;
+    const auto& path = std::get<TablePath>(split);
+    auto loaded = LoadExisting(path, false);
+    if (auto* failure = std::get_if<Failure>(&loaded))
+        return *failure;
+    const auto labels = ReadLabels(LabelFolder(options, path));
+    const SpeedTable& table = std::get<LoadedTable>(loaded).table;
+    io.out << (options.format == "json" ? WriteTableJson(table, labels ? &*labels : nullptr)
+                                        : WriteTableCsv(table, labels ? &*labels : nullptr));
+    return kTableExitOk;
+}
+
+Result Import(const Options& options, const TableToolIo& io) {
+    auto split = SplitTablePath(options.table);
+    if (auto* failure = std::get_if<Failure>(&split))
+        return *failure;
+    const auto& path = std::get<TablePath>(split);
+    auto text = ReadTextFile(options.other);
+    if (auto* failure = std::get_if<Failure>(&text))
+        return *failure;
+    auto read = ReadTableCsv(std::get<std::string>(text));
+    if (auto* problem = std::get_if<CsvProblem>(&read))
+        return CsvFailure(options.other, *problem);
+    const SpeedTable& imported = std::get<SpeedTable>(read);
+
+    LoadedTable old;
+    old.outcome = LoadTable(path.name, old.table, MissingFile::Leave, path.folder);
+    const LoadResult result = old.outcome.result;
+    if (result != LoadResult::Loaded && result != LoadResult::Short && result != LoadResult::Missing)
+        return Failure{kTableExitData, path.shown + ": " + Describe(old.outcome)};
+    const bool whole = result == LoadResult::Loaded && old.outcome.stamp && old.outcome.stamp->size == kImageSize;
+    if (whole && SameBits(old.table, imported)) {
+        io.out << path.shown << ": the CSV holds the same speeds; nothing written\n";
+        return kTableExitOk;
+    }
+    if (result == LoadResult::Missing)
+        io.out << path.shown << ": a new table file\n";
+    else
+        io.out << path.shown << ": " << CountChangedRecords(old.table, imported) << " of " << kValueCount / kPassCount
+               << " records change" << (whole ? "" : " (the file is not a whole table)") << '\n';
+    io.out.flush();
+    if (auto failure = ProtectedSave(path, imported, old.outcome, options, io))
+        return *failure;
+    io.out << path.shown << ": saved\n";
+    return kTableExitOk;
+}
+
+Result Diff(const Options& options, const TableToolIo& io) {
+    std::array<LoadedTable, 2> tables;
+    const std::array<const std::string*, 2> paths = {&options.table, &options.other};
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto split = SplitTablePath(*paths[i]);
+        if (auto* failure = std::get_if<Failure>(&split))
+            return *failure;
+        auto loaded = LoadExisting(std::get<TablePath>(split), false);
+        if (auto* failure = std::get_if<Failure>(&loaded))
+            return *failure;
+        tables[i] = std::get<LoadedTable>(std::move(loaded));
+    }
+    const auto differences = DiffTables(tables[0].table, tables[1].table);
+    const auto relative = [](const SpeedDifference& d) -> std::optional<double> {
+        const double change = (d.b - d.a) / std::fabs(d.a);
+        return d.a != 0.0 && std::isfinite(change) ? std::optional(change) : std::nullopt;
+    };
+    if (options.json) {
+        Json list = Json::array();
+        for (const auto& d : differences) {
+            const auto change = relative(d);
+            list.push_back({{"trim", d.trim},
+                            {"opening", d.opening},
+                            {"thickness", d.thickness},
+                            {"pass", d.pass + 1},
+                            {"a", JsonSpeed(d.a)},
+                            {"b", JsonSpeed(d.b)},
+                            {"relative", change ? Json(*change) : Json()}});
+        }
+        io.out << Json{{"equal", differences.empty()}, {"differences", std::move(list)}}.dump() << '\n';
+    } else {
+        for (const auto& d : differences) {
+            const auto change = relative(d);
+            io.out << RecordName(d.trim, d.opening, d.thickness, nullptr) << ", pass " << d.pass + 1 << ": "
+                   << FormatExactNumber(d.a) << " -> " << FormatExactNumber(d.b);
+            if (change)
+                io.out << " (" << (*change >= 0 ? "+" : "") << Number(*change * 100, 4) << "%)";
+            io.out << '\n';
+        }
+    }
+    return differences.empty() ? kTableExitOk : kTableExitFindings;
+}
+
+Result Check(const Options& options, const TableToolIo& io) {
+    auto split = SplitTablePath(options.table);
+    if (auto* failure = std::get_if<Failure>(&split))
+        return *failure;
+    const auto& path = std::get<TablePath>(split);
+    auto loaded = LoadExisting(path, true);
+    if (auto* failure = std::get_if<Failure>(&loaded))
+        return *failure;
+    const auto& [table, outcome] = std::get<LoadedTable>(loaded);
+    const auto labels = ReadLabels(LabelFolder(options, path));
+
+    std::vector<Finding> findings;
+    const std::uint64_t size = outcome.stamp ? outcome.stamp->size : outcome.bytesRead;
+    if (size < kImageSize)
+        findings.push_back({"short-file", -1, -1, -1, -1,
+                            "short file: " + std::to_string(size) + " of " + std::to_string(kImageSize) +
+                                " bytes; the form keeps the previous table's values past its end"});
+    else if (size > kImageSize)
+        findings.push_back({"long-file", -1, -1, -1, -1,
+                            "long file: " + std::to_string(size) + " bytes, " + std::to_string(kImageSize) +
+                                " expected; the bytes past the table are ignored and lost on the next save"});
+    for (auto& finding : CheckTable(table, labels ? &*labels : nullptr, options.absurd))
+        findings.push_back(std::move(finding));
+
+    if (options.json) {
+        Json list = Json::array();
+        const auto index = [](int value) { return value >= 0 ? Json(value) : Json(); };
+        for (const auto& f : findings)
+            list.push_back({{"kind", f.kind},
+                            {"trim", index(f.trim)},
+                            {"opening", index(f.opening)},
+                            {"thickness", index(f.thickness)},
+                            {"pass", f.pass >= 0 ? Json(f.pass + 1) : Json()},
+                            {"message", JsonText(f.message)}});
+        io.out << Json{{"table", JsonText(path.shown)}, {"findings", std::move(list)}}.dump() << '\n';
+    } else {
+        for (const auto& f : findings)
+            io.out << path.shown << ": " << f.message << '\n';
+    }
+    return findings.empty() ? kTableExitOk : kTableExitFindings;
+}
+
+void WriteCalibration(const Calibration& calibration, const StartupSettings* labels, bool json, std::ostream& out) {
+    const auto spreadJson = [](const FactorSpread& s) {
+        return Json{{"jobs", s.count}, {"median", s.median}, {"min", s.min}, {"max", s.max}};
+    };
+    const auto spreadText = [](const FactorSpread& s) {
+        return "factor median " + Number(s.median, 4) + ", min " + Number(s.min, 4) + ", max " + Number(s.max, 4) +
+               ", " + std::to_string(s.count) + (s.count == 1 ? " job" : " jobs");
+    };
+    if (json) {
+        Json jobs = Json::array();
+        for (const auto& r : calibration.jobs) {
+            Json job{{"line", r.job.line},
+                     {"trim", r.job.trim},
+                     {"opening", r.job.opening},
+                     {"thickness", r.job.thickness},
+                     {"estimated", JsonSpeed(r.estimated)},
+                     {"measured", r.job.minutes}};
+            job["factor"] = r.factor ? Json(*r.factor) : Json();
+            if (!r.factor)
+                job["problem"] = r.problem;
+            jobs.push_back(std::move(job));
+        }
+        Json slices = Json::array();
+        for (const auto& [key, spread] : calibration.slices) {
+            Json slice = spreadJson(spread);
+            slice["trim"] = key.first;
+            slice["opening"] = key.second;
+            slices.push_back(std::move(slice));
+        }
+        out << Json{{"jobs", std::move(jobs)},
+                    {"slices", std::move(slices)},
+                    {"overall", calibration.overall ? spreadJson(*calibration.overall) : Json()}}
+                   .dump()
+            << '\n';
+        return;
+    }
+    for (const auto& r : calibration.jobs) {
+        out << "line " << r.job.line << ": " << RecordName(r.job.trim, r.job.opening, r.job.thickness, labels)
+            << ": estimated " << Number(r.estimated, 6) << " min, measured " << Number(r.job.minutes, 6) << " min, ";
+        out << (r.factor ? "factor " + Number(*r.factor, 4) : "not used: " + r.problem) << '\n';
+    }
+    for (const auto& [key, spread] : calibration.slices) {
+        const std::string name = RecordName(key.first, key.second, 0, labels);
+        out << name.substr(0, name.rfind(", thickness")) << ": " << spreadText(spread) << '\n';
+    }
+    if (calibration.overall)
+        out << "overall: " << spreadText(*calibration.overall) << '\n';
+}
+
+Result RunCalibrate(const Options& options, const TableToolIo& io) {
+    auto split = SplitTablePath(options.table);
+    if (auto* failure = std::get_if<Failure>(&split))
+        return *failure;
+    const auto& path = std::get<TablePath>(split);
+    auto loaded = LoadExisting(path, false);
+    if (auto* failure = std::get_if<Failure>(&loaded))
+        return *failure;
+    const auto& [table, outcome] = std::get<LoadedTable>(loaded);
+    const auto settings = ReadLabels(LabelFolder(options, path));
+    const StartupSettings* labels = settings ? &*settings : nullptr;
+    auto text = ReadTextFile(options.other);
+    if (auto* failure = std::get_if<Failure>(&text))
+        return *failure;
+    auto jobs = ReadJobsCsv(std::get<std::string>(text), labels);
+    if (auto* problem = std::get_if<CsvProblem>(&jobs))
+        return CsvFailure(options.other, *problem);
+
+    const Calibration calibration = Calibrate(table, std::get<std::vector<Job>>(jobs));
+    WriteCalibration(calibration, labels, options.json, io.out);
+    if (!calibration.overall)
+        return Failure{kTableExitData, options.other + ": no job gives a factor; nothing to calibrate"};
+    if (!options.apply)
+        return kTableExitOk;
+
+    const SpeedTable calibrated = ApplyCalibration(table, calibration);
+    const auto changes = DiffTables(table, calibrated);
+    // What will change goes to standard error with --json, so standard output stays one JSON text.
+    std::ostream& shown = options.json ? io.err : io.out;
+    if (changes.empty()) {
+        shown << path.shown << ": the factors change no speed; nothing written\n";
+        return kTableExitOk;
+    }
+    for (const auto& d : changes)
+        shown << RecordName(d.trim, d.opening, d.thickness, labels) << ", pass " << d.pass + 1 << ": " << Number(d.a, 6)
+              << " -> " << Number(d.b, 6) << '\n';
+    shown << path.shown << ": " << CountChangedRecords(table, calibrated) << " records change\n";
+    shown.flush();
+    if (auto failure = ProtectedSave(path, calibrated, outcome, options, io))
+        return *failure;
+    shown << path.shown << ": saved\n";
+    return kTableExitOk;
+}
+
+constexpr const char* kFooter = R"(Exit status: 0 success, 1 differences (diff) or findings (check), 2 usage,
+3 a table, CSV or jobs file that cannot be read, 4 wrong or missing password,
+5 output that cannot be written (standard output or the table file).
+Run 'kio-table COMMAND --help' for the options of a command.)";
+
+void AddPasswordOption(CLI::App& command, Options& options) {
+    command.add_flag("--password-stdin", options.passwordStdin,
+                     "read the administrator password from the first line of standard input (without it, the "
+                     "password is asked on the terminal without echo)");
+}
+
+void AddDirOption(CLI::App& command, Options& options) {
+    command
+        .add_option("--dir", options.dir,
+                    "data folder whose kio.ini gives the entries (default: the folder that holds TABLE)")
+        ->check(CLI::ExistingDirectory);
+}
+
+} // namespace
+
+int RunTableTool(std::span<const std::string> args, const TableToolIo& io) {
+    Options options;
+    CLI::App app{"Speed tables as data: export, import, compare, check and calibrate.", "kio-table"};
+    app.require_subcommand(1, 1);
+    app.footer(kFooter);
+
+    auto* exportCommand = app.add_subcommand("export", "write the whole table to standard output as CSV or JSON");
+    exportCommand->add_option("TABLE", options.table, "speed table file (.dat)")->required();
+    AddDirOption(*exportCommand, options);
+    exportCommand->add_option("--format", options.format, "csv (default) or json")
+        ->check(CLI::IsMember({"csv", "json"}));
+
+    auto* importCommand = app.add_subcommand(
+        "import", "replace the table by the speeds of a CSV file (needs the administrator password)");
+    importCommand->add_option("CSV", options.other, "CSV file with a header line, as export writes it")->required();
+    importCommand->add_option("TABLE", options.table, "speed table file (.dat) to write")->required();
+    AddDirOption(*importCommand, options);
+    AddPasswordOption(*importCommand, options);
+
+    auto* diffCommand = app.add_subcommand("diff", "list the speeds in which two tables differ (exit 1 when they do)");
+    diffCommand->add_option("A", options.table, "first speed table file")->required();
+    diffCommand->add_option("B", options.other, "second speed table file")->required();
+    diffCommand->add_flag("--json", options.json, "write JSON");
+
+    auto* checkCommand = app.add_subcommand("check", "look for likely typing errors and gaps (exit 1 on findings)");
+    checkCommand->add_option("TABLE", options.table, "speed table file (.dat)")->required();
+    AddDirOption(*checkCommand, options);
+    checkCommand->add_option("--limit", options.absurd, "speeds above this are absurd (default 1000)")
+        ->check(CLI::PositiveNumber);
+    checkCommand->add_flag("--json", options.json, "write JSON");
+
+    auto* calibrateCommand =
+        app.add_subcommand("calibrate", "compare estimates with measured times of finished jobs; --apply corrects");
+    calibrateCommand->add_option("TABLE", options.table, "speed table file (.dat)")->required();
+    calibrateCommand->add_option("--jobs", options.other, "CSV of finished jobs")->required();
+    AddDirOption(*calibrateCommand, options);
+    calibrateCommand->add_flag("--apply", options.apply,
+                               "divide the speeds of the records the jobs cover by their median factor and save "
+                               "(needs the administrator password)");
+    AddPasswordOption(*calibrateCommand, options);
+    calibrateCommand->add_flag("--json", options.json, "write JSON");
+
+    std::vector<const char*> argv{"kio-table"};
+    for (const auto& arg : args)
+        argv.push_back(arg.c_str());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == 0) {
+            app.exit(error, io.out, io.err);
+            return kTableExitOk;
+        }
+        io.err << "kio-table: " << error.what() << "\nRun 'kio-table --help' for more information.\n";
+        return kTableExitUsage;
+    }
+
+    Result result = kTableExitOk;
+    if (*exportCommand)
+        result = Export(options, io);
+    else if (*importCommand)
+        result = Import(options, io);
+    else if (*diffCommand)
+        result = Diff(options, io);
+    else if (*checkCommand)
+        result = Check(options, io);
+    else
+        result = RunCalibrate(options, io);
+
+    if (const auto* failure = std::get_if<Failure>(&result)) {
+        io.err << "kio-table: " << failure->message << '\n';
+        return failure->status;
+    }
+    if (!io.out.flush()) {
+        io.err << "kio-table: cannot write the output\n";
+        return kTableExitOutput;
+    }
+    return std::get<int>(result);
+}
+
+} // namespace kio
