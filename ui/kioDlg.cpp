@@ -4,8 +4,6 @@
 #include "SaveMessages.h"
 #include "TableFile.h"
 
-#include <filesystem>
-
 namespace {
 
 constexpr const char* kStartupFileName = "kio.ini";
@@ -350,29 +348,30 @@ void CKioDlg::OnSaveTable() {
         AfxMessageBox(kio::WrongPasswordMessage().c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (!ConfirmOverwrite()) {
-        return;
+    // The check against what the form read and the write are one locked step in the core, so
+    // no other save can come between them; the user is asked again should the file change
+    // once more while the question is open.
+    const std::string name = m_strDataFile.str();
+    kio::SaveOutcome outcome = kio::SaveTableIfUnchanged(name, m_table, m_tableStamp);
+    while (outcome.result == kio::SaveResult::Changed || outcome.result == kio::SaveResult::Deleted) {
+        if (!ConfirmOverwrite(name, outcome)) {
+            return;
+        }
+        outcome = kio::SaveTableIfUnchanged(name, m_table, outcome.stamp);
     }
-    const kio::SaveOutcome outcome = kio::SaveTable(m_strDataFile.str(), m_table);
     if (outcome.result != kio::SaveResult::Saved) {
-        AfxMessageBox(kio::SaveFailedMessage(m_strDataFile.str(), outcome).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(kio::SaveFailedMessage(name, outcome).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     m_tableStamp = outcome.stamp;
 }
 
-// Another estimator on the shared folder may have saved this file since the form read it, or
+// Another estimator on the shared folder saved this file since the form read it, or someone
 // removed it on purpose: the user decides whether this save replaces that, Cancel being the
-// default. A file nobody touched is saved without a question.
-bool CKioDlg::ConfirmOverwrite() const {
-    const std::string name = m_strDataFile.str();
-    const std::optional<kio::FileStamp> current = kio::StampTableFile(name);
-    if (current == m_tableStamp) {
-        return true;
-    }
-    std::error_code error;
-    const bool deleted = !current && !std::filesystem::exists(name, error) && !error;
-    const std::string question = deleted ? kio::FileDeletedQuestion(name) : kio::FileChangedQuestion(name);
+// default.
+bool CKioDlg::ConfirmOverwrite(const std::string& name, const kio::SaveOutcome& refused) const {
+    const std::string question =
+        refused.result == kio::SaveResult::Deleted ? kio::FileDeletedQuestion(name) : kio::FileChangedQuestion(name);
     return AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK;
 }
 

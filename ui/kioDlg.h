@@ -71,7 +71,7 @@ private:
     void RewriteListRow(int trim, int opening, int thickness);
     CString ThicknessText(int index) const;
     bool HasRecordSelection(int trim, int thickness) const;
-    bool ConfirmOverwrite() const;
+    bool ConfirmOverwrite(const std::string& name, const kio::SaveOutcome& refused) const;
 
     CString m_strDataFile;
     kio::SpeedTable m_table;
