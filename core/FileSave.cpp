@@ -130,7 +130,7 @@ std::optional<FileSaveOutcome> Replace(const std::string& target, std::span<cons
 // Keeps the old content beside the file for as long as the file is written in place; empty
 // when the folder takes no new file.
 std::string KeepBackup(const std::string& target, std::span<const std::uint8_t> content, mode_t mode) {
-    const std::string backup = target + ".bak";
+    std::string backup = target + ".bak";
     if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
         return {};
     FileDescriptor file(::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
@@ -201,7 +201,7 @@ FileSaveOutcome SaveFile(const std::string& path, std::span<const std::uint8_t> 
             return Failed(FileSaveResult::Refused, 0);
         if (!file.fd) {
             // Without an old file to keep there is always an outcome.
-            const FileSaveOutcome created =
+            FileSaveOutcome created =
                 Replace(*target, bytes, nullptr, options.mode.value_or(DefaultFileMode())).value();
             if (created.result == FileSaveResult::RenameFailed && created.error == EEXIST && race < kMaxRaces)
                 continue;

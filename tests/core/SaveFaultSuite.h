@@ -290,6 +290,7 @@ TEST_P(SaveFaultTest, KilledWhileSaving) {
         }
         int onDisk = 0;
         int torn = 0;
+        int backups = 0; // kills that came while a save was writing in place
         int leftovers = 0;
         for (int kill = 0; kill < kills; ++kill) {
             saves->store(0);
@@ -319,6 +320,8 @@ TEST_P(SaveFaultTest, KilledWhileSaving) {
             }
             onDisk = now == versions[1] ? 1 : 0;
             for (const std::string& entry : FolderEntries()) {
+                if (inPlace && entry == "t.dat.bak")
+                    ++backups;
                 if (entry == "t.dat" || entry == "other.dat" || (inPlace && entry == "t.dat.bak"))
                     continue;
                 ASSERT_TRUE(!inPlace && entry.size() == std::string("t.dat.XXXXXX").size() &&
@@ -328,8 +331,9 @@ TEST_P(SaveFaultTest, KilledWhileSaving) {
                 ++leftovers;
             }
         }
-        std::printf("%s, %d kills: %d torn files (NAME.bak whole each time), %d temporary files left behind\n",
-                    inPlace ? "in place" : "replaced", kills, torn, leftovers);
+        std::printf("%s, %d kills: %d left NAME.bak, %d torn files (NAME.bak whole each time), %d temporary files "
+                    "left behind\n",
+                    inPlace ? "in place" : "replaced", kills, backups, torn, leftovers);
     }
     ::munmap(shared, sizeof(std::atomic<int>));
 }

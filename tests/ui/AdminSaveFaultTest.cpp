@@ -13,7 +13,8 @@ namespace {
 
 // Any text will do: the writer stores the line it is given.
 std::string Setting(int version) {
-    return std::string(96, version == 0 ? 'a' : 'b');
+    std::string text(96, version == 0 ? 'a' : 'b');
+    return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(AdminPassword, SaveFaultTest,
