@@ -53,22 +53,36 @@ LoadOutcome LoadTable(const std::string& name, SpeedTable& table, MissingFile mi
 
 enum class SaveResult {
     Saved,
-    InvalidName, // nothing written
-    OpenFailed,  // the old file is write-protected or the temporary file could not be made; nothing changed
-    WriteFailed, // writing or flushing failed; the old file is untouched, the temporary removed
-    RenameFailed // the new file could not replace the old one; the old file is untouched
+    InvalidName,  // nothing written
+    OpenFailed,   // the old file is write-protected or nothing could be created for it; nothing changed
+    WriteFailed,  // writing or flushing failed; the old content is whole, the temporary removed
+    RenameFailed, // the new file could not replace the old one; the old file is untouched
+    Locked,       // another user went on saving the file throughout the wait; nothing written
+    Changed,      // someone else wrote the file since the caller read it; nothing written
+    Deleted,      // someone else removed the file since the caller read it; nothing written
+    Damaged,      // writing in place failed midway and the old image could not be put back
 };
 
 struct SaveOutcome {
     SaveResult result = SaveResult::OpenFailed;
-    int error = 0;                                 // errno of the failure, 0 on success
-    std::optional<FileStamp> stamp = std::nullopt; // the new file's, when saved
+    int error = 0; // errno of the failure, 0 otherwise
+    // Saved: the new file's. Changed: the file's as found, to save over it once the user agrees.
+    std::optional<FileStamp> stamp = std::nullopt;
+    std::string backup = {}; // Damaged: the file that keeps the old image; empty when none could be made
 };
 
-// Atomic: writes the whole image to a temporary file in the same folder, flushes it to disk,
-// then renames it over the old file. The name is resolved against the folder, the current one
-// when none is given.
+// Writes the whole image as the file, keeping what the file is (a link, its other names, its
+// owner and group, its permissions): atomically through a temporary file beside it wherever
+// that keeps it so, otherwise in place with the old image kept as NAME.bak meanwhile. Other
+// savers are kept out by a lock on the file. Temporary files (NAME.XXXXXX) and NAME.bak never
+// end in ".dat", so they are never taken for tables.
 SaveOutcome SaveTable(const std::string& name, const SpeedTable& table, const std::string& folder = {});
+
+// The same, only when the file is still as the caller last saw it: expected is the stamp a
+// load or save gave, or nothing for a file that was not there. Checked under the save's lock,
+// so no other save can come between the check and the write.
+SaveOutcome SaveTableIfUnchanged(const std::string& name, const SpeedTable& table,
+                                 const std::optional<FileStamp>& expected, const std::string& folder = {});
 
 // The file's stamp now; nothing when it does not exist or cannot be read.
 std::optional<FileStamp> StampTableFile(const std::string& name, const std::string& folder = {});

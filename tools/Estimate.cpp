@@ -1,5 +1,6 @@
 #include "Estimate.h"
 #include "EntryText.h"
+#include "FileIo.h"
 #include "JsonOutput.h"
 #include "MachiningTime.h"
 #include "NumberText.h"
@@ -132,10 +133,6 @@ std::variant<Choices, std::vector<Problem>> ResolveAll(const StartupSettings& se
         return problems;
     }
     return choices;
-}
-
-std::string InFolder(const std::string& dir, const std::string& name) {
-    return dir.empty() ? name : dir + "/" + name;
 }
 
 const char* TotalUnit(bool hours) {

@@ -1,5 +1,8 @@
 #include "AdminPassword.h"
 
+#include "FileIo.h"
+#include "FileSave.h"
+
 #include <sodium.h>
 
 #include <cerrno>
@@ -9,6 +12,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kio {
 namespace {
@@ -75,38 +79,25 @@ bool ReadWithoutEcho(const char* prompt, std::string& line) {
 } // namespace
 
 AdminPasswordSetting ReadAdminPasswordSetting(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file) {
         const int error = errno;
         if (error == ENOENT) {
             return {AdminPasswordState::Missing, {}, 0};
         }
         return {AdminPasswordState::Unreadable, {}, error};
     }
-    std::string text(kMaxSettingBytes + 1, '\0');
-    std::size_t size = 0;
-    while (size < text.size()) {
-        const ssize_t n = read(fd, text.data() + size, text.size() - size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const int error = errno;
-            close(fd);
-            return {AdminPasswordState::Unreadable, {}, error};
-        }
-        if (n == 0) {
-            break;
-        }
-        size += static_cast<std::size_t>(n);
+    std::vector<std::uint8_t> text(kMaxSettingBytes + 1);
+    const std::optional<std::size_t> size = ReadFully(file.Get(), text);
+    if (!size) {
+        return {AdminPasswordState::Unreadable, {}, errno};
     }
-    close(fd);
-    text.resize(size);
-    std::string hash = text.substr(0, text.find('\n'));
+    const std::string_view read(reinterpret_cast<const char*>(text.data()), *size);
+    std::string hash(read.substr(0, read.find('\n')));
     while (!hash.empty() && (hash.back() == '\r' || hash.back() == ' ' || hash.back() == '\t')) {
         hash.pop_back();
     }
-    if (size > kMaxSettingBytes || !IsHashString(hash)) {
+    if (*size > kMaxSettingBytes || !IsHashString(hash)) {
         return {AdminPasswordState::Malformed, {}, 0};
     }
     return {AdminPasswordState::Set, hash, 0};
@@ -127,31 +118,15 @@ std::optional<std::string> HashAdminPassword(std::string_view password) {
 }
 
 int WriteAdminPasswordSetting(const std::string& path, const std::string& hash) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data()); // created with mode 0600
-    if (fd < 0) {
-        return errno;
-    }
+    // Every user's kio reads the hash to check a typed password: it is as readable as kio.ini.
+    constexpr mode_t kReadableByAll = 0644;
+    struct stat startup {};
+    const bool hasStartup = stat(InFolder(FolderOf(path), "kio.ini").c_str(), &startup) == 0;
     const std::string line = hash + '\n';
-    int error = 0;
-    const ssize_t written = write(fd, line.data(), line.size());
-    if (written < 0) {
-        error = errno;
-    } else if (static_cast<std::size_t>(written) != line.size()) {
-        error = EIO;
-    } else if (fsync(fd) != 0) {
-        error = errno;
-    }
-    if (close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        unlink(temporary.c_str());
-    }
-    return error;
+    const FileSaveOutcome saved =
+        SaveFile(path, std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()),
+                 {hasStartup ? startup.st_mode & 0777 : kReadableByAll});
+    return saved.result == FileSaveResult::Saved ? 0 : saved.error;
 }
 
 SecretReader StandardInputSecretReader() {
@@ -181,7 +156,12 @@ int SetAdminPassword(const std::string& path, const SecretReader& read, std::ost
         err << "kio: 无法计算密码散列（内存不足），未作更改。\n";
         return 1;
     }
-    if (const int error = WriteAdminPasswordSetting(path, *hash); error != 0) {
+    const int error = WriteAdminPasswordSetting(path, *hash);
+    if (error == EWOULDBLOCK) {
+        err << "kio: " << path << " 正在被其他用户保存，未作更改。\n";
+        return 1;
+    }
+    if (error != 0) {
         err << "kio: 无法写入 " << path << "：" << std::strerror(error) << '\n';
         return 1;
     }

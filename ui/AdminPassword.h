@@ -34,8 +34,10 @@ bool VerifyAdminPassword(const AdminPasswordSetting& setting, std::string_view p
 // An Argon2id hash string with libsodium's interactive limits; nothing when hashing fails.
 std::optional<std::string> HashAdminPassword(std::string_view password);
 
-// Writes the hash as the whole setting, atomically, readable by the owner only.
-// Returns 0 on success, otherwise the errno of the failure.
+// Writes the hash as the whole setting, with the permissions of kio.ini beside it (0644 when
+// there is none), keeping the file's owner and group, as a table file is saved.
+// Returns 0 on success, otherwise the errno of the failure: EWOULDBLOCK while another user
+// saves it.
 int WriteAdminPasswordSetting(const std::string& path, const std::string& hash);
 
 // Reads one secret line for a prompt into the caller's buffer, which the caller wipes;

@@ -47,6 +47,16 @@ std::string SaveFailedMessage(const std::string& fileName, const SaveOutcome& ou
     case SaveResult::RenameFailed:
         reason = Reason("无法替换原文件", outcome.error);
         break;
+    case SaveResult::Locked:
+        return FileLockedMessage(fileName);
+    case SaveResult::Changed:
+        reason = "文件已被其他程序修改";
+        break;
+    case SaveResult::Deleted:
+        reason = "文件已被其他程序删除";
+        break;
+    case SaveResult::Damaged:
+        return FileDamagedMessage(fileName, outcome);
     }
     return "无法保存文件 “" + fileName + "”：" + reason + "。\n原文件保持不变。";
 }
@@ -57,6 +67,16 @@ std::string FileChangedQuestion(const std::string& fileName) {
 
 std::string FileDeletedQuestion(const std::string& fileName) {
     return "速度表文件 “" + fileName + "” 已被其他程序删除。\n重新创建它吗？";
+}
+
+std::string FileLockedMessage(const std::string& fileName) {
+    return "速度表文件 “" + fileName + "” 正在被其他用户保存，数据未保存。\n请稍后再试。";
+}
+
+std::string FileDamagedMessage(const std::string& fileName, const SaveOutcome& outcome) {
+    const std::string kept =
+        outcome.backup.empty() ? "未能保留原来的数据。" : "原来的数据保存在 “" + outcome.backup + "” 中。";
+    return "无法保存文件 “" + fileName + "”：" + Reason("写入失败", outcome.error) + "，文件可能已损坏。\n" + kept;
 }
 
 } // namespace kio

@@ -17,5 +17,9 @@ std::string SaveFailedMessage(const std::string& fileName, const SaveOutcome& ou
 // file, or bring back a file someone removed.
 std::string FileChangedQuestion(const std::string& fileName);
 std::string FileDeletedQuestion(const std::string& fileName);
+// Another user's save held the file throughout the wait; nothing was written.
+std::string FileLockedMessage(const std::string& fileName);
+// Writing in place failed midway and the old table could not be put back.
+std::string FileDamagedMessage(const std::string& fileName, const SaveOutcome& outcome);
 
 } // namespace kio

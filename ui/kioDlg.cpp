@@ -1,12 +1,11 @@
 #include "kioDlg.h"
 
 #include "FieldHints.h"
+#include "FileIo.h"
 #include "MachiningTime.h"
 #include "SaveMessages.h"
 #include "StartupMessages.h"
 #include "TableFile.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -36,17 +35,13 @@ constexpr int kLastEnterTarget = IDC_TIME9;
 // The characters OnSpeedFocus selects: the whole text of any speed the form writes.
 constexpr int kSpeedSelectionEnd = 30;
 
-std::string InFolder(const std::string& folder, const char* name) {
-    return folder.empty() ? std::string(name) : folder + "/" + name;
-}
-
 } // namespace
 
 // CAboutDlg
 
 CAboutDlg::CAboutDlg(const std::string& dataFolder)
     : CDialog(IDD_ABOUTBOX), m_bPasswordOK(FALSE),
-      m_adminPassword(kio::ReadAdminPasswordSetting(InFolder(dataFolder, kio::kAdminPasswordFileName))) {}
+      m_adminPassword(kio::ReadAdminPasswordSetting(kio::InFolder(dataFolder, kio::kAdminPasswordFileName))) {}
 
 void CAboutDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -151,7 +146,7 @@ BOOL CKioDlg::OnInitDialog() {
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
-    if (const auto settings = kio::ReadStartupFile(InFolder(m_strDataFolder.str(), kio::kStartupFileName))) {
+    if (const auto settings = kio::ReadStartupFile(kio::InFolder(m_strDataFolder.str(), kio::kStartupFileName))) {
         ApplyStartupSettings(*settings);
     } else {
         AfxMessageBox(kio::StartupFileProblemMessage(m_strDataFolder.str()).c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -358,30 +353,30 @@ void CKioDlg::OnSaveTable() {
         AfxMessageBox(kio::WrongPasswordMessage().c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (!ConfirmOverwrite()) {
-        return;
+    // The check against what the form read and the write are one locked step in the core, so
+    // no other save can come between them; the user is asked again should the file change
+    // once more while the question is open.
+    const std::string name = m_strDataFile.str();
+    kio::SaveOutcome outcome = kio::SaveTableIfUnchanged(name, m_table, m_tableStamp, m_strDataFolder.str());
+    while (outcome.result == kio::SaveResult::Changed || outcome.result == kio::SaveResult::Deleted) {
+        if (!ConfirmOverwrite(name, outcome)) {
+            return;
+        }
+        outcome = kio::SaveTableIfUnchanged(name, m_table, outcome.stamp, m_strDataFolder.str());
     }
-    const kio::SaveOutcome outcome = kio::SaveTable(m_strDataFile.str(), m_table, m_strDataFolder.str());
     if (outcome.result != kio::SaveResult::Saved) {
-        AfxMessageBox(kio::SaveFailedMessage(m_strDataFile.str(), outcome).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(kio::SaveFailedMessage(name, outcome).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     m_tableStamp = outcome.stamp;
 }
 
-// Another estimator on the shared folder may have saved this file since the form read it, or
+// Another estimator on the shared folder saved this file since the form read it, or someone
 // removed it on purpose: the user decides whether this save replaces that, Cancel being the
-// default. A file nobody touched is saved without a question.
-bool CKioDlg::ConfirmOverwrite() const {
-    const std::string name = m_strDataFile.str();
-    const std::optional<kio::FileStamp> current = kio::StampTableFile(name, m_strDataFolder.str());
-    if (current == m_tableStamp) {
-        return true;
-    }
-    std::error_code error;
-    const bool deleted =
-        !current && !std::filesystem::exists(InFolder(m_strDataFolder.str(), name.c_str()), error) && !error;
-    const std::string question = deleted ? kio::FileDeletedQuestion(name) : kio::FileChangedQuestion(name);
+// default.
+bool CKioDlg::ConfirmOverwrite(const std::string& name, const kio::SaveOutcome& refused) const {
+    const std::string question =
+        refused.result == kio::SaveResult::Deleted ? kio::FileDeletedQuestion(name) : kio::FileChangedQuestion(name);
     return AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK;
 }
 

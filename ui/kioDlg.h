@@ -74,7 +74,7 @@ private:
     void RewriteListRow(int trim, int opening, int thickness);
     CString ThicknessText(int index) const;
     bool HasRecordSelection(int trim, int thickness) const;
-    bool ConfirmOverwrite() const;
+    bool ConfirmOverwrite(const std::string& name, const kio::SaveOutcome& refused) const;
 
     const CString m_strDataFolder;
     CString m_strDataFile;

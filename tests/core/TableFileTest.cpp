@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -155,28 +156,43 @@ TEST_F(TableFileTest, SaveReplacesTheOldFileAndKeepsItsPermissions) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"t.dat"});
 }
 
-// Lowers the largest file this process may write; the signal that would end it is ignored,
-// so a write beyond the limit fails with EFBIG. Works for root too, unlike permissions.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
+// A save that must not go over someone else's: it tells what became of the file since the
+// caller saw it, and with the stamp it gives, the caller may save over that.
+TEST_F(TableFileTest, SaveIfUnchangedTellsWhatBecameOfTheFile) {
+    const auto savedStamp = [] { return SaveTable("t.dat", Numbered(1)).stamp; };
+    struct Case {
+        const char* name;
+        std::function<std::optional<FileStamp>()> seen; // what the caller saw
+        std::function<void()> meanwhile;
+        SaveResult result;
+    };
+    const Case cases[] = {
+        {"untouched", savedStamp, [] {}, SaveResult::Saved},
+        {"saved by someone else", savedStamp, [] { SaveTable("t.dat", Numbered(7)); }, SaveResult::Changed},
+        {"removed", savedStamp, [] { fs::remove("t.dat"); }, SaveResult::Deleted},
+        {"made where there was none", [] { return std::optional<FileStamp>(); },
+         [] { SaveTable("t.dat", Numbered(7)); }, SaveResult::Changed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("t.dat");
+        const std::optional<FileStamp> seen = c.seen();
+        c.meanwhile();
+        const Bytes found = FileBytes("t.dat");
 
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
+        SaveOutcome outcome = SaveTableIfUnchanged("t.dat", Numbered(2), seen);
+        EXPECT_EQ(outcome.result, c.result);
+        if (outcome.result != SaveResult::Saved) {
+            EXPECT_EQ(FileBytes("t.dat"), found);
+            EXPECT_EQ(outcome.stamp, StampTableFile("t.dat"));
+            outcome = SaveTableIfUnchanged("t.dat", Numbered(2), outcome.stamp);
+            EXPECT_EQ(outcome.result, SaveResult::Saved);
+        }
+        EXPECT_EQ(FileBytes("t.dat"), ImageBytes(Numbered(2)));
+        EXPECT_EQ(outcome.stamp, StampTableFile("t.dat"));
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"t.dat"});
+    }
+}
 
 TEST_F(TableFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
     const Bytes old = ImageBytes(Numbered(50000));

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -96,17 +99,58 @@ TEST_F(AdminPasswordTest, TellsAMissingSettingFromAnUnreadableOne) {
     EXPECT_EQ(unreadable.error, EISDIR);
 }
 
-TEST_F(AdminPasswordTest, WritesTheSettingForTheOwnerOnly) {
-    WriteSetting("old setting\n");
+// Every user's kio must read the hash to check a password: the setting is as readable as kio.ini.
+TEST_F(AdminPasswordTest, WritesTheSettingAsReadableAsTheStartupFile) {
     const std::string hash = kio::HashAdminPassword("456").value();
+    struct Case {
+        const char* name;
+        int startupMode; // -1: no kio.ini
+        mode_t expected;
+    };
+    const Case cases[] = {{"no kio.ini", -1, 0644}, {"kio.ini 0664", 0664, 0664}, {"kio.ini 0640", 0640, 0640}};
+    const mode_t previousMask = umask(022);
+    for (const Case& c : cases) {
+        fs::remove(m_dir / "kio.ini");
+        if (c.startupMode >= 0) {
+            std::ofstream(m_dir / "kio.ini") << "1 M1\n";
+            fs::permissions(m_dir / "kio.ini", static_cast<fs::perms>(c.startupMode));
+        }
+        WriteSetting("old setting\n");
+        fs::permissions(SettingPath(), fs::perms::owner_read | fs::perms::owner_write);
 
-    ASSERT_EQ(kio::WriteAdminPasswordSetting(SettingPath(), hash), 0);
+        ASSERT_EQ(kio::WriteAdminPasswordSetting(SettingPath(), hash), 0) << c.name;
 
-    EXPECT_EQ(ReadAll(SettingPath()), hash + "\n");
-    struct stat info {};
-    ASSERT_EQ(stat(SettingPath().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600U);
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 1) << "no temporary file is left";
+        EXPECT_EQ(ReadAll(SettingPath()), hash + "\n") << c.name;
+        struct stat info {};
+        ASSERT_EQ(stat(SettingPath().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.expected) << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), c.startupMode >= 0 ? 2 : 1) << c.name;
+    }
+    umask(previousMask);
+}
+
+// On a shared folder another user's kio checks the password that one user set.
+TEST_F(AdminPasswordTest, AnotherUserVerifiesThePasswordSet) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "running as another user needs root";
+    }
+    fs::permissions(m_dir, fs::perms(0755));
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(kio::SetAdminPassword(SettingPath(), Lines({"789", "789"}), out, err), 0) << err.str();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        const bool dropped = setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
+                             setresuid(kNobody, kNobody, kNobody) == 0;
+        const bool verified = dropped && kio::VerifyAdminPassword(kio::ReadAdminPasswordSetting(SettingPath()), "789");
+        _exit(verified ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(AdminPasswordTest, ReportsAFolderThatCannotTakeTheSetting) {

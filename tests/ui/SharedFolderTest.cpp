@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace form_test {
 namespace {
@@ -116,6 +117,29 @@ TEST_F(SharedFolderTest, SaveAsksBeforeBringingBackARemovedFile) {
         ASSERT_EQ(messages.size(), 1U);
         EXPECT_EQ(SavedSpeed3(), 77);
         EXPECT_TRUE(StoreAndSave("78", IDCANCEL).empty());
+    });
+}
+
+TEST_F(SharedFolderTest, SaveWritesNothingWhileAnotherUserSaves) {
+    RunForm([this] {
+        const std::string before = DefaultTableBytes();
+        // Another kio in the middle of its save holds this lock (one per open file, so it
+        // keeps this process's own save out as well).
+        const int other = ::open(FormFolder::kDefaultTable, O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+        const std::vector<MessageBoxRecorder::Message> messages = StoreAndSave("77", IDOK);
+        ::close(other);
+
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_EQ(messages[0].text, "速度表文件 “M1钢0.18.dat” 正在被其他用户保存，数据未保存。\n请稍后再试。");
+        EXPECT_EQ(messages[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+        EXPECT_EQ(DefaultTableBytes(), before);
+
+        EXPECT_TRUE(StoreAndSave("77", IDCANCEL).empty());
+        EXPECT_EQ(SavedSpeed3(), 77);
     });
 }
 

@@ -176,34 +176,16 @@ std::optional<Failure> CheckPassword(const TablePath& path, const Options& optio
     return std::nullopt;
 }
 
-// The core's save works in the current folder, so it runs there for a while; the program has
-// one thread.
-SaveOutcome SaveInFolder(const TablePath& path, const SpeedTable& table) {
-    if (path.folder.empty())
-        return SaveTable(path.name, table);
-    const int previous = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (previous < 0 || ::chdir(path.folder.c_str()) != 0) {
-        const int error = errno;
-        if (previous >= 0)
-            ::close(previous);
-        return {SaveResult::OpenFailed, error};
-    }
-    SaveOutcome outcome = SaveTable(path.name, table);
-    if (::fchdir(previous) != 0)
-        std::abort(); // every later relative path would be wrong
-    ::close(previous);
-    return outcome;
-}
-
 // Writes after the password, unless someone else has written the file since it was read.
 std::optional<Failure> ProtectedSave(const TablePath& path, const SpeedTable& table, const LoadOutcome& read,
                                      const Options& options, const TableToolIo& io) {
     if (auto failure = CheckPassword(path, options, io))
         return failure;
-    if (StampTableFile(path.name, path.folder) != read.stamp)
+    // The check and the write are one locked step, so no other save can come between them.
+    const SaveOutcome saved = SaveTableIfUnchanged(path.name, table, read.stamp, path.folder);
+    if (saved.result == SaveResult::Changed || saved.result == SaveResult::Deleted)
         return Failure{kTableExitData,
                        path.shown + " was changed by someone else meanwhile; nothing written, run the command again"};
-    const SaveOutcome saved = SaveInFolder(path, table);
     if (saved.result != SaveResult::Saved)
         return Failure{kTableExitOutput, path.shown + ": " + Describe(saved) + "; the file is unchanged"};
     return std::nullopt;
