@@ -73,6 +73,12 @@ int AfxWinMain(int argc, char** argv, const ResourceTable& resources) {
 
 void AfxScreenshotFirstDialog(const char* pngPath) {
     const std::string path = pngPath ? pngPath : "";
+    // Nobody is there to answer: a message box goes to stderr and takes its Cancel (or OK).
+    SetMessageBoxHook([](const MessageBoxRequest& request) {
+        std::cerr << program_invocation_short_name << ": " << request.text << '\n';
+        const UINT buttons = request.type & 0x0F;
+        return buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+    });
     AddDialogShownHook(nullptr, [path](CDialog& dialog) {
         QCoreApplication::processEvents(); // let pending layout and paint requests settle
         CString reason;

@@ -38,5 +38,6 @@ int AfxWinMain(int argc, char** argv, const ResourceTable& resources);
 
 // After the first modal dialog has been shown and painted, renders it to a PNG file and
 // closes it with IDCANCEL. For screenshots of the program on any display, offscreen too.
-// A file that cannot be written is reported on stderr, and AfxWinMain then returns 1.
+// A file that cannot be written is reported on stderr, and AfxWinMain then returns 1. Message
+// boxes are not shown meanwhile: their texts go to stderr.
 void AfxScreenshotFirstDialog(const char* pngPath);
