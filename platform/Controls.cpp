@@ -48,6 +48,11 @@ void CComboBox::GetLBText(int index, CString& text) const {
     text = combo ? CString(combo->ItemText(index)) : CString();
 }
 
+int CComboBox::FindStringExact(int startAfter, const char* text) const {
+    const ComboHandle* combo = Combo(m_hWnd);
+    return combo ? combo->FindExact(startAfter, text ? text : "") : CB_ERR;
+}
+
 int CButton::GetCheck() const {
     return ButtonCheck(m_hWnd);
 }

@@ -19,6 +19,10 @@ public:
     int SetCurSel(int index);
     int GetLBTextLen(int index) const;
     void GetLBText(int index, CString& text) const;
+    // The first entry after startAfter (-1: from the top) whose text is the given text, as the
+    // screen shows both; CB_ERR when none is. Unlike the classic list, case counts: entries
+    // name files.
+    int FindStringExact(int startAfter, const char* text) const;
 };
 
 class CButton : public CWnd {

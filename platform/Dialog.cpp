@@ -4,10 +4,11 @@
 // dialog runs (Qt's application modality blocks its input). The window and its controls
 // are destroyed, with WM_DESTROY, before DoModal returns. Unhandled commands (menu and
 // keyboard commands, not control notifications) go on to the application object, which
-// takes ID_HELP.
+// takes ID_HELP. Accelerator keys are the dialog window's shortcuts (DialogWindow).
 
 #include "Dialog.h"
 
+#include "ResourceTable.h"
 #include "WinApp.h"
 #include "internal/DialogWindow.h"
 #include "internal/ModalHooks.h"
@@ -74,6 +75,16 @@ void CDialog::OnCancel() {
     EndDialog(IDCANCEL);
 }
 
+BOOL CDialog::LoadAccelTable(UINT id) {
+    const ResourceTable* table = AfxGetResourceTable();
+    const AcceleratorTable* accelerators = table ? table->FindAccelerators(id) : nullptr;
+    DialogHandle* dialog = AsDialog(m_hWnd);
+    if (!accelerators || !dialog)
+        return FALSE;
+    InstallAccelerators(*dialog, *accelerators);
+    return TRUE;
+}
+
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -83,8 +94,9 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG)
         return OnInitDialog();
     if (message == WM_COMMAND && lParam == 0) {
+        // A menu's command (code 0) and an accelerator's (code 1) reach the same entries.
         const UINT id = LOWORD(wParam);
-        const UINT code = HIWORD(wParam);
+        const UINT code = 0;
         LRESULT result = 0;
         if (DispatchToMap(message, code, id, wParam, lParam, result))
             return result;

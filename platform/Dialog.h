@@ -4,6 +4,8 @@
 
 #include "Wnd.h"
 
+#include <initializer_list>
+
 class CDataExchange;
 
 class CDialog : public CWnd {
@@ -24,6 +26,10 @@ public:
     virtual void OnCancel();     // EndDialog(IDCANCEL), without reading the screen
 
     UINT GetTemplateId() const { return m_templateId; }
+
+    // Makes the keys of the accelerator table send their commands (WM_COMMAND, as a menu
+    // does) while this dialog is the active window; call it once the window exists.
+    BOOL LoadAccelTable(UINT id);
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
@@ -63,9 +69,13 @@ void DDX_Text(CDataExchange* pDX, int id, CString& value);
 void DDX_Check(CDataExchange* pDX, int id, int& value);
 void DDX_Radio(CDataExchange* pDX, int id, int& value);
 
-// A modal message box with one OK button; the caption is the application title.
+// A modal message box with the buttons of the type (MB_OK, MB_OKCANCEL, MB_YESNOCANCEL); the
+// caption is the application title. Returns the ID of the button chosen; Esc chooses Cancel,
+// or OK when the box has no Cancel.
 int AfxMessageBox(const char* text, UINT type = MB_OK);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK);
+// The same with the buttons' texts given, in the order of the type's buttons (Yes, No, Cancel).
+int AfxMessageBox(const char* text, UINT type, std::initializer_list<const char*> buttonTexts);
 
 // A modal folder chooser over the innermost running dialog, opened on startFolder. Folder
 // names are the file system's bytes. FALSE when the user cancels.

@@ -24,6 +24,9 @@ const MenuTemplate* ResourceTable::FindMenu(UINT id) const {
 const IconResource* ResourceTable::FindIcon(UINT id) const {
     return FindById(icons, id);
 }
+const AcceleratorTable* ResourceTable::FindAccelerators(UINT id) const {
+    return FindById(accelerators, id);
+}
 
 const char* ResourceTable::FindString(UINT id) const {
     const StringResource* s = FindById(strings, id);

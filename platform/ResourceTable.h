@@ -62,16 +62,31 @@ struct IconResource {
     std::span<const IconImage> images;
 };
 
+// A key that sends a command: flags FVIRTKEY with FCONTROL, FSHIFT, FALT as needed; key a
+// virtual key (VK_F1 ... VK_F24) or an upper-case letter or digit.
+struct AcceleratorEntry {
+    BYTE flags;
+    WORD key;
+    UINT command;
+};
+
+struct AcceleratorTable {
+    UINT id;
+    std::span<const AcceleratorEntry> entries;
+};
+
 struct ResourceTable {
     std::span<const DialogTemplate> dialogs;
     std::span<const MenuTemplate> menus;
     std::span<const StringResource> strings;
     std::span<const IconResource> icons;
+    std::span<const AcceleratorTable> accelerators = {};
 
     const DialogTemplate* FindDialog(UINT id) const;
     const MenuTemplate* FindMenu(UINT id) const;
     const char* FindString(UINT id) const;
     const IconResource* FindIcon(UINT id) const;
+    const AcceleratorTable* FindAccelerators(UINT id) const;
 };
 
 // The table of the running program, set by AfxWinMain (and by tests).

@@ -78,10 +78,11 @@ void AfxScreenshotFirstDialog(const char* pngPath) {
     const std::string path = pngPath ? pngPath : "";
     if (!AfxDisplayAvailable())
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nobody is there to answer: a message box goes to stderr and takes its Cancel (or OK).
     SetMessageBoxHook([](const MessageBoxRequest& request) {
         std::cerr << program_invocation_short_name << ": " << request.text << '\n';
-        const bool cancelFirst = (request.type & 0x0F) == MB_OKCANCEL && (request.type & 0xF00) == MB_DEFBUTTON2;
-        return cancelFirst ? IDCANCEL : IDOK;
+        const UINT buttons = request.type & 0x0F;
+        return buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL ? IDCANCEL : IDOK;
     });
     AddDialogShownHook(nullptr, [path](CDialog& dialog) {
         QCoreApplication::processEvents(); // let pending layout and paint requests settle

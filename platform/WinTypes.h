@@ -101,6 +101,7 @@ inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 // Notification codes
 inline constexpr UINT BN_CLICKED = 0;
 inline constexpr UINT CBN_SELCHANGE = 1;
+inline constexpr UINT CBN_KILLFOCUS = 4;
 inline constexpr UINT EN_SETFOCUS = 0x0100;
 inline constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
 inline constexpr UINT LVN_DELETEITEM = static_cast<UINT>(-103);
@@ -108,6 +109,8 @@ inline constexpr UINT LVN_DELETEITEM = static_cast<UINT>(-103);
 // Command IDs
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
 inline constexpr UINT SC_CLOSE = 0xF060;
 inline constexpr UINT ID_HELP = 0xE146;
 
@@ -168,9 +171,20 @@ inline constexpr UINT MF_HELP = 0x4000;
 // Message box
 inline constexpr UINT MB_OK = 0x0000;
 inline constexpr UINT MB_OKCANCEL = 0x0001;
+inline constexpr UINT MB_YESNOCANCEL = 0x0003;
 inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 inline constexpr UINT MB_ICONQUESTION = 0x0020;
 inline constexpr UINT MB_DEFBUTTON2 = 0x0100;
+inline constexpr UINT MB_DEFBUTTON3 = 0x0200;
+
+// Accelerator flags and virtual keys (letters and digits are their upper-case ASCII codes)
+inline constexpr BYTE FVIRTKEY = 0x01;
+inline constexpr BYTE FSHIFT = 0x04;
+inline constexpr BYTE FCONTROL = 0x08;
+inline constexpr BYTE FALT = 0x10;
+inline constexpr WORD VK_F1 = 0x70;
+inline constexpr WORD VK_F5 = 0x74;
+inline constexpr WORD VK_F24 = 0x87;
 
 // System metrics, colours and redraw flags
 inline constexpr int SM_CXICON = 11;

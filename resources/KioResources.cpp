@@ -110,6 +110,14 @@ constexpr std::array kMainMenuItems = std::to_array<MenuItemTemplate>({
 
 const std::array kMenus = std::to_array<MenuTemplate>({{IDR_MENU, kMainMenuItems}});
 
+// Ctrl+S saves as 保存 on the menu does; F5 computes as 计算 does.
+constexpr std::array kMainAccelerators = std::to_array<AcceleratorEntry>({
+    {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE_TABLE},
+    {FVIRTKEY, VK_F5, IDC_COMPUTE},
+});
+
+const std::array kAccelerators = std::to_array<AcceleratorTable>({{IDR_ACCELERATORS, kMainAccelerators}});
+
 constexpr std::array kStrings = std::to_array<StringResource>({
     {IDS_ABOUTBOX, "关于 kio(&A)..."},
     {IDS_ADMIN_PROMPT, "管理数据库"},
@@ -121,6 +129,6 @@ constexpr std::array kStrings = std::to_array<StringResource>({
 
 const ResourceTable& KioResources() {
     static const std::array icons = std::to_array<IconResource>({{IDR_MAINFRAME, MainFrameIconImages()}});
-    static const ResourceTable table{kDialogs, kMenus, kStrings, icons};
+    static const ResourceTable table{kDialogs, kMenus, kStrings, icons, kAccelerators};
     return table;
 }

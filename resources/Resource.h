@@ -8,6 +8,7 @@ inline constexpr UINT IDD_ABOUTBOX = 100;
 inline constexpr UINT IDD_KIO_DIALOG = 102;
 inline constexpr UINT IDR_MAINFRAME = 128;
 inline constexpr UINT IDR_MENU = 129;
+inline constexpr UINT IDR_ACCELERATORS = 130; // the main form's shortcut keys
 
 // System-menu command of the About entry
 inline constexpr UINT IDM_ABOUTBOX = 0x0010;

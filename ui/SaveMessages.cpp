@@ -1,15 +1,46 @@
 #include "SaveMessages.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace kio {
 namespace {
 
 std::string Reason(const char* what, int error) {
-    return error != 0 ? std::string(what) + "（" + std::strerror(error) + "）" : std::string(what);
+    return error != 0 ? std::string(what) + "：" + ErrorReason(error) : std::string(what);
+}
+
+const char* ChineseReason(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "没有权限";
+    case ENOSPC:
+    case EDQUOT:
+        return "磁盘空间不足";
+    case EROFS:
+        return "文件系统是只读的";
+    case EFBIG:
+        return "文件太大";
+    case ENOENT:
+    case ENOTDIR:
+        return "文件夹不存在";
+    case EIO:
+        return "输入输出错误";
+    case EISDIR:
+        return "这是一个文件夹";
+    case ENAMETOOLONG:
+        return "文件名太长";
+    default:
+        return "系统错误";
+    }
 }
 
 } // namespace
+
+std::string ErrorReason(int error) {
+    return std::string(ChineseReason(error)) + "（" + std::strerror(error) + "）";
+}
 
 std::string AdminPasswordProblemMessage(const AdminPasswordSetting& setting) {
     const std::string file = kAdminPasswordFileName;
@@ -59,6 +90,19 @@ std::string SaveFailedMessage(const std::string& fileName, const SaveOutcome& ou
         return FileDamagedMessage(fileName, outcome);
     }
     return "无法保存文件 “" + fileName + "”：" + reason + "。\n原文件保持不变。";
+}
+
+std::string NoTableSelectedMessage() {
+    return "没有选择速度表：请先选择机台、线经和工件材料。数据未保存。";
+}
+
+std::string StoreEditedSpeedsQuestion() {
+    return "屏幕上的九个速度与速度表中选中的记录不同，还没有导入数据库。\n"
+           "保存前先把它们导入数据库吗？\n\n是：导入后保存\n否：不导入，只保存速度表中已有的数据\n取消：不保存";
+}
+
+std::string UnsavedTableQuestion(const std::string& fileName) {
+    return "速度表 “" + fileName + "” 有导入数据库但尚未保存的修改。\n关闭前保存吗？";
 }
 
 std::string FileChangedQuestion(const std::string& fileName) {

@@ -1,5 +1,5 @@
 #pragma once
-// The words of the save command's messages: why nothing was saved, in the form's language.
+// The words of the save command's messages and questions, in the form's language.
 
 #include "AdminPassword.h"
 #include "TableFile.h"
@@ -11,6 +11,13 @@ namespace kio {
 // For a setting that is not Set: what is wrong and how to set one.
 std::string AdminPasswordProblemMessage(const AdminPasswordSetting& setting);
 std::string WrongPasswordMessage();
+// Why a file operation failed, in words, the system's own text in brackets after them.
+std::string ErrorReason(int error);
+std::string NoTableSelectedMessage();
+// Before 保存 when the nine speed edits hold what 导入数据库 has not stored: 是 / 否 / 取消.
+std::string StoreEditedSpeedsQuestion();
+// Before the form closes with stored changes that no save wrote: 保存 / 不保存 / 取消.
+std::string UnsavedTableQuestion(const std::string& fileName);
 // Names the file and the reason; the old file is untouched by a failed atomic save.
 std::string SaveFailedMessage(const std::string& fileName, const SaveOutcome& outcome);
 // Questions before a save would overwrite what someone else wrote since the form read the

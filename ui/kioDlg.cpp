@@ -2,10 +2,16 @@
 
 #include "FieldHints.h"
 #include "FileIo.h"
+#include "FormMessages.h"
+#include "LoadMessages.h"
 #include "MachiningTime.h"
+#include "NumberText.h"
 #include "SaveMessages.h"
 #include "StartupMessages.h"
 #include "TableFile.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,18 +41,38 @@ constexpr int kLastEnterTarget = IDC_TIME9;
 // The characters OnSpeedFocus selects: the whole text of any speed the form writes.
 constexpr int kSpeedSelectionEnd = 30;
 
+constexpr UINT kQuestion = MB_YESNOCANCEL | MB_ICONQUESTION;
+constexpr UINT kWarning = MB_OK | MB_ICONEXCLAMATION;
+
+std::string TrimBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 } // namespace
 
 // CAboutDlg
 
-CAboutDlg::CAboutDlg(const std::string& dataFolder)
-    : CDialog(IDD_ABOUTBOX), m_bPasswordOK(FALSE),
+CAboutDlg::CAboutDlg(const std::string& dataFolder, bool focusPassword)
+    : CDialog(IDD_ABOUTBOX), m_bPasswordOK(FALSE), m_bFocusPassword(focusPassword),
       m_adminPassword(kio::ReadAdminPasswordSetting(kio::InFolder(dataFolder, kio::kAdminPasswordFileName))) {}
 
 void CAboutDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PASSWORD, m_editPassword);
     DDX_Text(pDX, IDC_PASSWORD, m_strPassword);
+}
+
+BOOL CAboutDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (m_bFocusPassword) {
+        m_editPassword.SetFocus();
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CAboutDlg::OnOK() {
@@ -63,7 +89,17 @@ void CAboutDlg::OnOK() {
 CKioDlg::CKioDlg(CWnd* pParent, const std::string& dataFolder)
     : CDialog(IDD_KIO_DIALOG, pParent), m_strDataFolder(dataFolder), HOLE_TIME(2.0), CORNER_TIME(0.5),
       m_listSpeeds(kListColumns), m_dSpeed{}, m_dTime{}, m_dCorners(0), m_dHoles(0), m_dLength(0), m_dTotal(0),
-      m_nHours(0), m_nOpening(-1), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {}
+      m_nHours(0), m_nOpening(-1), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {
+    m_comboChosen.fill(-1);
+}
+
+const std::array<CKioDlg::ComboRole, kio::kListKeyCount> CKioDlg::kComboRoles = {{
+    {IDC_MACHINE, IDC_MACHINE_LABEL, &CKioDlg::m_comboMachine, &CKioDlg::OnSourceChanged},
+    {IDC_WIRE, IDC_WIRE_LABEL, &CKioDlg::m_comboWire, &CKioDlg::OnSourceChanged},
+    {IDC_MATERIAL, IDC_MATERIAL_LABEL, &CKioDlg::m_comboMaterial, &CKioDlg::OnSourceChanged},
+    {IDC_TRIM, IDC_TRIM_LABEL, &CKioDlg::m_comboTrim, &CKioDlg::OnSelectSlice},
+    {IDC_THICKNESS, IDC_THICKNESS_LABEL, &CKioDlg::m_comboThickness, &CKioDlg::OnThicknessChanged},
+}};
 
 void CKioDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -125,6 +161,11 @@ BEGIN_MESSAGE_MAP(CKioDlg, CDialog)
     ON_BN_CLICKED(IDC_COMPUTE, &CKioDlg::OnCompute)
     ON_BN_CLICKED(IDC_STORE, &CKioDlg::OnStore)
     ON_CONTROL_RANGE(EN_SETFOCUS, IDC_SPEED1, IDC_SPEED9, &CKioDlg::OnSpeedFocus)
+    ON_CONTROL_RANGE(CBN_KILLFOCUS, IDC_MACHINE, IDC_MACHINE, &CKioDlg::OnComboKillFocus)
+    ON_CONTROL_RANGE(CBN_KILLFOCUS, IDC_WIRE, IDC_WIRE, &CKioDlg::OnComboKillFocus)
+    ON_CONTROL_RANGE(CBN_KILLFOCUS, IDC_MATERIAL, IDC_MATERIAL, &CKioDlg::OnComboKillFocus)
+    ON_CONTROL_RANGE(CBN_KILLFOCUS, IDC_TRIM, IDC_TRIM, &CKioDlg::OnComboKillFocus)
+    ON_CONTROL_RANGE(CBN_KILLFOCUS, IDC_THICKNESS, IDC_THICKNESS, &CKioDlg::OnComboKillFocus)
     ON_COMMAND(ID_FILE_OPEN_TABLE, &CKioDlg::OnOpenTable)
     ON_COMMAND(ID_FILE_NEW_TABLE, &CKioDlg::OnNewTable)
     ON_COMMAND(ID_FILE_SAVE_TABLE, &CKioDlg::OnSaveTable)
@@ -145,6 +186,7 @@ BOOL CKioDlg::OnInitDialog() {
 
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
+    LoadAccelTable(IDR_ACCELERATORS);
 
     if (const auto settings = kio::ReadStartupFile(kio::InFolder(m_strDataFolder.str(), kio::kStartupFileName))) {
         ApplyStartupSettings(*settings);
@@ -159,7 +201,7 @@ BOOL CKioDlg::OnInitDialog() {
     m_comboTrim.SetCurSel(kDefaultTrim);
     m_comboThickness.SetCurSel(kDefaultThickness);
     m_nOpening = kDefaultOpening;
-    UpdateData(FALSE);
+    WriteScreen();
 
     OnSourceChanged();
 
@@ -231,7 +273,7 @@ HICON CKioDlg::OnQueryDragIcon() {
 }
 
 void CKioDlg::OnSourceChanged() {
-    UpdateData(TRUE);
+    ReadScreen();
     const int machine = m_comboMachine.GetCurSel();
     const int wire = m_comboWire.GetCurSel();
     const int material = m_comboMaterial.GetCurSel();
@@ -244,33 +286,39 @@ void CKioDlg::OnSourceChanged() {
     m_comboMachine.GetLBText(machine, strMachine);
     m_comboWire.GetLBText(wire, strWire);
     m_comboMaterial.GetLBText(material, strMaterial);
+    const bool hadTable = !m_strDataFile.IsEmpty();
     m_strDataFile = kio::DataFileName(strMachine.str(), strWire.str(), strMaterial.str());
     m_strDataFileLabel = m_strDataFile;
-    // A file that cannot be read leaves the table as it was; the form shows nothing about it.
-    m_tableStamp = kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create, m_strDataFolder.str()).stamp;
-    UpdateData(FALSE);
+    // A file that cannot be read leaves the table as it was, which is also how a shop starts a
+    // new table from another one; the notice says so once the screen shows it.
+    const kio::LoadOutcome outcome =
+        kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create, m_strDataFolder.str());
+    m_tableStamp = outcome.stamp;
+    NoteTableLoaded();
+    WriteScreen();
     OnSelectSlice();
+    ShowLoadNotice(outcome, hadTable);
 }
 
 void CKioDlg::OnSelectSlice() {
-    UpdateData(TRUE);
+    ReadScreen();
     const int trim = m_comboTrim.GetCurSel();
     const int thickness = m_comboThickness.GetCurSel();
     if (HasRecordSelection(trim, thickness)) {
         LoadPassSpeeds(trim, m_nOpening, thickness);
     }
     RefreshList(trim, m_nOpening);
-    UpdateData(FALSE);
+    WriteScreen();
 }
 
 void CKioDlg::OnThicknessChanged() {
-    UpdateData(TRUE);
+    ReadScreen();
     const int trim = m_comboTrim.GetCurSel();
     const int thickness = m_comboThickness.GetCurSel();
     if (HasRecordSelection(trim, thickness)) {
         LoadPassSpeeds(trim, m_nOpening, thickness);
     }
-    UpdateData(FALSE);
+    WriteScreen();
 }
 
 void CKioDlg::OnListDblClk(NMHDR* pNMHDR, LRESULT* pResult) {
@@ -280,47 +328,132 @@ void CKioDlg::OnListDblClk(NMHDR* pNMHDR, LRESULT* pResult) {
         return;
     }
     m_comboThickness.SetCurSel(row);
-    UpdateData(TRUE);
+    ReadScreen();
     const int trim = m_comboTrim.GetCurSel();
     if (trim >= 0 && m_nOpening >= 0) {
         LoadPassSpeeds(trim, m_nOpening, row);
     }
-    UpdateData(FALSE);
+    WriteScreen();
 }
 
+// A time that is not a finite number would be written as a text that no later read accepts.
 void CKioDlg::OnCompute() {
-    UpdateData(TRUE);
+    ReadScreen();
     const kio::MachiningInput input{m_dLength, m_dCorners, m_dHoles, m_dSpeed, m_nHours};
     const kio::MachiningTimes result = kio::ComputeMachiningTimes(input, CORNER_TIME, HOLE_TIME);
+    const bool finite = std::isfinite(result.total) && std::all_of(result.times.begin(), result.times.end(),
+                                                                   [](double t) { return std::isfinite(t); });
     m_dTime = result.times;
     m_dTotal = result.total;
-    UpdateData(FALSE);
+    if (!finite) {
+        m_dTime.fill(0);
+        m_dTotal = 0;
+    }
+    WriteScreen();
+    if (!finite) {
+        AfxMessageBox(kio::ResultOutOfRangeMessage().c_str(), kWarning);
+    }
     kio::SetTotalHint(*this, m_nHours != 0);
 }
 
 void CKioDlg::OnStore() {
-    UpdateData(TRUE);
-    const int trim = m_comboTrim.GetCurSel();
-    const int thickness = m_comboThickness.GetCurSel();
+    ReadScreen();
+    StoreSpeeds(m_comboTrim.GetCurSel(), m_comboThickness.GetCurSel());
+}
+
+// The nine speed fields into the table record, then the screen and that record's list row.
+void CKioDlg::StoreSpeeds(int trim, int thickness) {
     if (HasRecordSelection(trim, thickness)) {
         m_table.SetRecord(trim, m_nOpening, thickness, m_dSpeed);
     }
-    UpdateData(FALSE);
+    WriteScreen();
     if (HasRecordSelection(trim, thickness)) {
         RewriteListRow(trim, m_nOpening, thickness);
     }
 }
 
 void CKioDlg::OnSpeedFocus(UINT nID) {
-    UpdateData(TRUE);
+    ReadScreen();
     m_editSpeed[nID - IDC_SPEED1].SetSel(0, kSpeedSelectionEnd);
-    UpdateData(FALSE);
+    WriteScreen();
 }
 
-// Enter moves on to the next speed or time field instead of closing the form.
+void CKioDlg::OnComboKillFocus(UINT nID) {
+    for (std::size_t role = 0; role < kComboRoles.size(); ++role) {
+        if (kComboRoles[role].id == static_cast<int>(nID)) {
+            CommitTypedCombo(role);
+        }
+    }
+}
+
+BOOL CKioDlg::ReadScreen() {
+    CommitTypedCombos();
+    return UpdateData(TRUE);
+}
+
+void CKioDlg::WriteScreen() {
+    UpdateData(FALSE);
+    for (std::size_t role = 0; role < kComboRoles.size(); ++role) {
+        const int selected = (this->*kComboRoles[role].combo).GetCurSel();
+        if (selected >= 0) {
+            m_comboChosen[role] = selected;
+        }
+    }
+}
+
+void CKioDlg::CommitTypedCombos() {
+    for (std::size_t role = 0; role < kComboRoles.size(); ++role) {
+        CommitTypedCombo(role);
+    }
+}
+
+// Text typed into a combo box's field is taken as a pick from its list when it names an
+// entry, so the table never follows one entry while the field shows another; any other text
+// is replaced by the entry the table follows, with a message.
+void CKioDlg::CommitTypedCombo(std::size_t role) {
+    const ComboRole& r = kComboRoles[role];
+    CComboBox& combo = this->*r.combo;
+    if (combo.GetCurSel() >= 0) {
+        return;
+    }
+    CString typed;
+    combo.GetWindowText(typed);
+    const std::string text = TrimBlanks(typed.str());
+    const int chosen = m_comboChosen[role];
+    if (const int match = text.empty() ? CComboBox::CB_ERR : combo.FindStringExact(-1, text.c_str()); match >= 0) {
+        combo.SetCurSel(match);
+        (this->*r.handler)();
+        return;
+    }
+    if (text.empty() && chosen < 0) {
+        return;
+    }
+    combo.SetCurSel(chosen);
+    if (text.empty()) {
+        return;
+    }
+    CString label;
+    if (const CWnd* pLabel = GetDlgItem(r.labelId)) {
+        pLabel->GetWindowText(label);
+    }
+    CString restored;
+    if (chosen >= 0) {
+        combo.GetLBText(chosen, restored);
+    }
+    AfxMessageBox(kio::NoSuchEntryMessage(label.str(), text, restored.str()).c_str(), kWarning);
+}
+
+// Enter moves on to the next speed or time field instead of closing the form; in a combo box
+// it takes the typed text.
 void CKioDlg::OnOK() {
     CWnd* pFocus = CWnd::GetFocus();
     if (pFocus == nullptr) {
+        return;
+    }
+    if (pFocus->GetDlgCtrlID() == IDC_COMBO_EDIT) {
+        if (const CWnd* pCombo = pFocus->GetParent()) {
+            OnComboKillFocus(static_cast<UINT>(pCombo->GetDlgCtrlID()));
+        }
         return;
     }
     const int next = pFocus->GetDlgCtrlID() + 1;
@@ -331,8 +464,40 @@ void CKioDlg::OnOK() {
     }
 }
 
+// Esc, 取消 and the close box: stored changes that no save wrote are not dropped unasked.
+void CKioDlg::OnCancel() {
+    if (HasUnsavedTable()) {
+        const int answer = AfxMessageBox(kio::UnsavedTableQuestion(m_strDataFile.str()).c_str(), kQuestion,
+                                         {"保存", "不保存", "取消"});
+        if (answer == IDCANCEL || (answer == IDYES && !SaveTableProtected())) {
+            return;
+        }
+    }
+    CDialog::OnCancel();
+}
+
 void CKioDlg::OnOpenTable() {
-    m_tableStamp = kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create, m_strDataFolder.str()).stamp;
+    const kio::LoadOutcome outcome =
+        kio::LoadTable(m_strDataFile.str(), m_table, kio::MissingFile::Create, m_strDataFolder.str());
+    m_tableStamp = outcome.stamp;
+    NoteTableLoaded();
+    ShowLoadNotice(outcome, true);
+}
+
+void CKioDlg::ShowLoadNotice(const kio::LoadOutcome& outcome, bool hadTable) {
+    const std::string notice = kio::TableLoadNotice(m_strDataFile.str(), outcome, hadTable);
+    if (!notice.empty()) {
+        AfxMessageBox(notice.c_str(), kWarning);
+    }
+}
+
+void CKioDlg::NoteTableLoaded() {
+    m_tableSaved = m_table;
+}
+
+// Compared as bytes: a table may hold NaN, which equals nothing.
+bool CKioDlg::HasUnsavedTable() const {
+    return m_table.Image() != m_tableSaved.Image();
 }
 
 // The menu offers these, but a table is made by choosing its machine, wire and material.
@@ -340,18 +505,32 @@ void CKioDlg::OnNewTable() {}
 void CKioDlg::OnSaveTableAs() {}
 
 void CKioDlg::OnSaveTable() {
-    CAboutDlg dlgAbout(m_strDataFolder.str());
+    SaveTableProtected();
+}
+
+bool CKioDlg::SaveTableProtected() {
+    if (m_strDataFile.IsEmpty()) {
+        AfxMessageBox(kio::NoTableSelectedMessage().c_str(), kWarning);
+        return false;
+    }
+    if (!ReadScreen()) {
+        WriteScreen();
+        return false;
+    }
+    if (!ConfirmStoreEditedSpeeds()) {
+        return false;
+    }
+    CAboutDlg dlgAbout(m_strDataFolder.str(), true);
     if (dlgAbout.GetAdminPassword().state != kio::AdminPasswordState::Set) {
-        AfxMessageBox(kio::AdminPasswordProblemMessage(dlgAbout.GetAdminPassword()).c_str(),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return;
+        AfxMessageBox(kio::AdminPasswordProblemMessage(dlgAbout.GetAdminPassword()).c_str(), kWarning);
+        return false;
     }
     if (dlgAbout.DoModal() != IDOK) {
-        return;
+        return false;
     }
     if (!dlgAbout.m_bPasswordOK) {
-        AfxMessageBox(kio::WrongPasswordMessage().c_str(), MB_OK | MB_ICONEXCLAMATION);
-        return;
+        AfxMessageBox(kio::WrongPasswordMessage().c_str(), kWarning);
+        return false;
     }
     // The check against what the form read and the write are one locked step in the core, so
     // no other save can come between them; the user is asked again should the file change
@@ -360,15 +539,45 @@ void CKioDlg::OnSaveTable() {
     kio::SaveOutcome outcome = kio::SaveTableIfUnchanged(name, m_table, m_tableStamp, m_strDataFolder.str());
     while (outcome.result == kio::SaveResult::Changed || outcome.result == kio::SaveResult::Deleted) {
         if (!ConfirmOverwrite(name, outcome)) {
-            return;
+            return false;
         }
         outcome = kio::SaveTableIfUnchanged(name, m_table, outcome.stamp, m_strDataFolder.str());
     }
     if (outcome.result != kio::SaveResult::Saved) {
-        AfxMessageBox(kio::SaveFailedMessage(name, outcome).c_str(), MB_OK | MB_ICONEXCLAMATION);
-        return;
+        AfxMessageBox(kio::SaveFailedMessage(name, outcome).c_str(), kWarning);
+        return false;
     }
     m_tableStamp = outcome.stamp;
+    m_tableSaved = m_table;
+    return true;
+}
+
+// Speeds typed but not stored would silently be left out of the file. Compared as the screen
+// writes them, so a speed read back from its own text is no change.
+bool CKioDlg::ConfirmStoreEditedSpeeds() {
+    const int trim = m_comboTrim.GetCurSel();
+    const int thickness = m_comboThickness.GetCurSel();
+    const auto record =
+        HasRecordSelection(trim, thickness) ? m_table.Record(trim, m_nOpening, thickness) : std::nullopt;
+    if (!record) {
+        return true;
+    }
+    bool edited = false;
+    for (std::size_t pass = 0; pass < record->size(); ++pass) {
+        edited = edited || kio::FormatScreenNumber((*record)[pass]) != kio::FormatScreenNumber(m_dSpeed[pass]);
+    }
+    if (!edited) {
+        return true;
+    }
+    switch (AfxMessageBox(kio::StoreEditedSpeedsQuestion().c_str(), kQuestion, {"是", "否", "取消"})) {
+    case IDYES:
+        StoreSpeeds(trim, thickness);
+        return true;
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Another estimator on the shared folder saved this file since the form read it, or someone

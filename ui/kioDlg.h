@@ -19,7 +19,9 @@
 class CAboutDlg : public CDialog {
 public:
     // Reads the administrator password setting of the data folder (empty: the current folder).
-    explicit CAboutDlg(const std::string& dataFolder = {});
+    // As the password prompt of 保存 the dialog opens with the focus in the password edit;
+    // as the About box, on 确定.
+    explicit CAboutDlg(const std::string& dataFolder = {}, bool focusPassword = false);
 
     enum { IDD = IDD_ABOUTBOX };
 
@@ -30,9 +32,11 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
     void OnOK() override;
 
 private:
+    bool m_bFocusPassword;
     kio::AdminPasswordSetting m_adminPassword;
     CEdit m_editPassword;
     CString m_strPassword;
@@ -49,6 +53,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
 
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
@@ -60,6 +65,7 @@ protected:
     void OnCompute();
     void OnStore();
     void OnSpeedFocus(UINT nID);
+    void OnComboKillFocus(UINT nID);
     void OnOpenTable();
     void OnNewTable();
     void OnSaveTable();
@@ -68,6 +74,30 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A combo box, the label that names it and the handler a pick from its list runs.
+    struct ComboRole {
+        int id;
+        int labelId;
+        CComboBox CKioDlg::*combo;
+        void (CKioDlg::*handler)();
+    };
+    static const std::array<ComboRole, kio::kListKeyCount> kComboRoles;
+
+    // Read screen, once any text typed into a combo box has been taken as a pick or put back;
+    // write screen, noting the entries the table now follows.
+    BOOL ReadScreen();
+    void WriteScreen();
+    void CommitTypedCombos();
+    void CommitTypedCombo(std::size_t role);
+
+    void ShowLoadNotice(const kio::LoadOutcome& outcome, bool hadTable);
+    void NoteTableLoaded();
+    bool HasUnsavedTable() const;
+    // The whole protected save: true when the file was written.
+    bool SaveTableProtected();
+    bool ConfirmStoreEditedSpeeds();
+    void StoreSpeeds(int trim, int thickness);
+
     void ApplyStartupSettings(const kio::StartupSettings& settings);
     void LoadPassSpeeds(int trim, int opening, int thickness);
     void RefreshList(int trim, int opening);
@@ -81,6 +111,10 @@ private:
     kio::SpeedTable m_table;
     // The table file as this form last read or wrote it; others share the folder.
     std::optional<kio::FileStamp> m_tableStamp;
+    // The table as last loaded or saved: closing asks before it drops anything else.
+    kio::SpeedTable m_tableSaved;
+    // The entry each combo box showed at the last write screen, put back over unknown text.
+    std::array<int, kio::kListKeyCount> m_comboChosen;
     const double HOLE_TIME;
     const double CORNER_TIME;
 

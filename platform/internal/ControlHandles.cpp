@@ -285,6 +285,16 @@ std::string ComboHandle::ItemText(int index) const {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
+// Compared as shown: an entry from a GBK start-up file matches the same text typed.
+int ComboHandle::FindExact(int startAfter, std::string_view bytes) const {
+    const QString text = DecodeText(bytes);
+    for (int index = std::max(0, startAfter + 1); index < Count(); ++index) {
+        if (Combo()->itemText(index) == text)
+            return index;
+    }
+    return CComboBox::CB_ERR;
+}
+
 // Any other text in the field than the selected entry's, typed or committed by an input
 // method, leaves no entry selected.
 void ComboHandle::TextChanged(const QString& text) {

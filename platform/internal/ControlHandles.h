@@ -40,6 +40,7 @@ struct ComboHandle : WindowHandle {
     int CurSel() const { return m_curSel; }
     int SetCurSel(int index);
     std::string ItemText(int index) const; // the bytes added; empty for a bad index
+    int FindExact(int startAfter, std::string_view bytes) const;
 
     // Called by the widget's signals.
     void UserChose(int index);

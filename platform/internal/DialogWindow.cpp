@@ -8,6 +8,7 @@
 //   the dialog sends WM_COMMAND with the default push button's ID (IDOK without one), Esc
 //   sends IDCANCEL, F1 sends ID_HELP. The close box sends WM_SYSCOMMAND SC_CLOSE, whose
 //   default handling is IDCANCEL. The dialog never closes by itself: only EndDialog ends it.
+//   Accelerator keys are QShortcuts of the window that send their commands.
 // - System menu: Linux window managers own the title-bar menu, so the dialog has a QMenu
 //   of its own, opened with Alt+Space, holding Close and whatever the program appends.
 // - Tab order is template order among WS_TABSTOP controls (QWidget::setTabOrder); other
@@ -202,6 +203,43 @@ void FocusFirstTabStop(DialogHandle& dialog) {
             widget->setFocus(Qt::TabFocusReason);
             return;
         }
+    }
+}
+
+namespace {
+
+QKeySequence KeyOf(const AcceleratorEntry& entry) {
+    int key = 0;
+    if (entry.key >= VK_F1 && entry.key <= VK_F24)
+        key = Qt::Key_F1 + (entry.key - VK_F1);
+    else if ((entry.key >= 'A' && entry.key <= 'Z') || (entry.key >= '0' && entry.key <= '9'))
+        key = entry.key; // Qt's codes for letters and digits are their ASCII codes
+    if (key == 0)
+        return {};
+    Qt::KeyboardModifiers modifiers;
+    if (entry.flags & FCONTROL)
+        modifiers |= Qt::ControlModifier;
+    if (entry.flags & FSHIFT)
+        modifiers |= Qt::ShiftModifier;
+    if (entry.flags & FALT)
+        modifiers |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+}
+
+} // namespace
+
+void InstallAccelerators(DialogHandle& dialog, const AcceleratorTable& table) {
+    QWidget* window = dialog.widget;
+    for (const AcceleratorEntry& entry : table.entries) {
+        const QKeySequence keys = KeyOf(entry);
+        if (keys.isEmpty() || !window)
+            continue;
+        auto* shortcut = new QShortcut(keys, window);
+        const WPARAM command = MAKEWPARAM(static_cast<WORD>(entry.command), 1);
+        QObject::connect(shortcut, &QShortcut::activated, window, [window, command] {
+            if (HWND self = HandleFromWidget(window))
+                DispatchToWindow(self, WM_COMMAND, command, 0);
+        });
     }
 }
 

@@ -10,6 +10,7 @@
 
 class CDialog;
 class QMenu;
+struct AcceleratorTable;
 struct DialogTemplate;
 
 class DialogWindow final : public QDialog {
@@ -58,6 +59,10 @@ void CentreDialogWindow(DialogHandle& dialog, HWND owner);
 
 // Gives the keyboard focus to the first enabled, visible tab stop in template order.
 void FocusFirstTabStop(DialogHandle& dialog);
+
+// Each key of the table sends WM_COMMAND with its command and code 1 to the dialog while the
+// dialog's window is active (a modal box or dialog above it keeps them away).
+void InstallAccelerators(DialogHandle& dialog, const AcceleratorTable& table);
 
 // Opens the system menu below the window's top-left corner; back to Close only on revert.
 void OpenSystemMenu(DialogHandle& dialog);

@@ -53,6 +53,18 @@ public:
     }
 
 private:
+    // The focus left a combo box's text field for another control of the same dialog (not a
+    // pop-up, not another window): CBN_KILLFOCUS, once the focus change is complete, so that
+    // the handler may show a message box.
+    static void NotifyComboKillFocus(HWND field) {
+        HWND combo = field->parent;
+        if (!IsLive(combo) || !qobject_cast<QComboBox*>(combo->widget))
+            return;
+        QWidget* widget = combo->widget;
+        QMetaObject::invokeMethod(
+            widget, [widget] { NotifyParentCommand(HandleFromWidget(widget), CBN_KILLFOCUS); }, Qt::QueuedConnection);
+    }
+
     static void OnFocusChanged(QWidget* old, QWidget* now) {
         HWND lost = FocusHandleFor(old);
         HWND gained = FocusHandleFor(now);
@@ -60,6 +72,8 @@ private:
             return;
         if (lost)
             DispatchToWindow(lost, WM_KILLFOCUS, reinterpret_cast<WPARAM>(gained), 0);
+        if (IsLive(lost) && old && now && old->window() == now->window())
+            NotifyComboKillFocus(lost);
         if (!IsLive(gained))
             return;
         DispatchToWindow(gained, WM_SETFOCUS, reinterpret_cast<WPARAM>(IsLive(lost) ? lost : nullptr), 0);

@@ -219,6 +219,12 @@ void PressKey(Key key) {
     case Key::F1:
         QTest::keyClick(target, Qt::Key_F1);
         break;
+    case Key::F5:
+        QTest::keyClick(target, Qt::Key_F5);
+        break;
+    case Key::CtrlS:
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        break;
     case Key::Up:
         QTest::keyClick(target, Qt::Key_Up);
         break;
@@ -240,6 +246,11 @@ void ChooseComboEntry(int id, int index) {
     QTest::keyClick(list, Qt::Key_Return);
     ProcessEvents();
     AfterPopup();
+}
+
+void TypeKeys(std::string_view utf8) {
+    TypeInto(KeyTarget(), FromUtf8(utf8));
+    ProcessEvents();
 }
 
 void TypeIntoCombo(int id, std::string_view utf8) {
@@ -406,7 +417,7 @@ TextChangeCounter::~TextChangeCounter() {
 
 MessageBoxRecorder::MessageBoxRecorder(int answer) {
     SetMessageBoxHook([this, answer](const MessageBoxRequest& request) {
-        m_messages.push_back({request.text, request.caption, request.type});
+        m_messages.push_back({request.text, request.caption, request.type, request.buttonTexts});
         if (m_observer)
             m_observer(m_messages.back());
         return answer;

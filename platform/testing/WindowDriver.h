@@ -39,9 +39,11 @@ void Click(int id);
 void ClickCloseBox();
 // Focuses the edit as a click would, then types: over the whole text, or at its end.
 void TypeText(int id, std::string_view utf8, bool replace = true);
-enum class Key { Enter, Escape, Tab, ShiftTab, AltSpace, F1, Up, Down };
+enum class Key { Enter, Escape, Tab, ShiftTab, AltSpace, F1, F5, CtrlS, Up, Down };
 // To the focused control, or to the dialog when no control has the focus.
 void PressKey(Key key);
+// Types at the focused control, wherever the focus is, without a click first.
+void TypeKeys(std::string_view utf8);
 // Opens the list and picks the entry with the keyboard (arrow keys, Enter).
 void ChooseComboEntry(int id, int index);
 // Focuses the combo box and types over its text field.
@@ -126,6 +128,7 @@ public:
         std::string text;
         std::string caption;
         UINT type = MB_OK;
+        std::vector<std::string> buttonTexts; // the caller's, when it named the buttons
     };
 
     explicit MessageBoxRecorder(int answer = IDOK);

@@ -71,7 +71,9 @@ TEST_F(KioDlgTest, SourceChangeLoadsTheNamedTable) {
 
 TEST_F(KioDlgTest, MissingTableKeepsTheTableAndShowsTheNewName) {
     RunForm([] {
+        MessageBoxRecorder messages;
         ChooseComboEntry(IDC_MACHINE, 1);
+        EXPECT_EQ(messages.Messages().size(), 1U) << "the notice of the new empty file";
         EXPECT_EQ(DisplayedText(IDC_DATA_FILE_LABEL), "M2钢0.18.dat");
         EXPECT_EQ(SpeedTexts(), RecordTexts(kDefault, 2, 1, 5));
         ExpectSliceShown(kDefault, 2, 1);
@@ -119,14 +121,16 @@ TEST_F(KioDlgTest, DoubleClickOnRowSelectsItsThickness) {
     });
 }
 
-// Typed text leaves a combo box without a selection; the table is not touched until an entry is picked.
-TEST_F(KioDlgTest, TypedComboTextSkipsTheTable) {
+// While text is being typed the combo box has no selection; the next read of the screen takes
+// the text as a pick of the entry it names.
+TEST_F(KioDlgTest, TypedComboTextIsPickedBeforeTheTableIsUsed) {
     RunForm([] {
         TypeIntoCombo(IDC_TRIM, "7");
-        Click(IDC_OPENING_CLOSE);
         EXPECT_EQ(Combo(IDC_TRIM).GetCurSel(), -1);
-        EXPECT_EQ(SpeedTexts(), RecordTexts(kDefault, 2, 1, 5));
-        ExpectSliceShown(kDefault, 2, 1);
+        Click(IDC_OPENING_CLOSE);
+        EXPECT_EQ(Combo(IDC_TRIM).GetCurSel(), 6);
+        EXPECT_EQ(SpeedTexts(), RecordTexts(kDefault, 6, 0, 5));
+        ExpectSliceShown(kDefault, 6, 0);
     });
 }
 

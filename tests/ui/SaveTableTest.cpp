@@ -62,13 +62,13 @@ kio::SpeedTable LoadFromDisk(const char* name) {
 
 TEST_F(SaveTableTest, RightPasswordWritesTheTableInMemory) {
     RunForm([] {
-        MessageBoxRecorder messages;
+        MessageBoxRecorder messages(IDNO);
         StoreEditedSpeed3();
-        TypeText(IDC_SPEED4, "99"); // on screen only: not stored, so not saved
+        TypeText(IDC_SPEED4, "99"); // on screen only, and not stored when 保存 asks: not saved
         AnswerPasswordDialog(FormFolder::kAdminPassword);
         ChooseMenuCommand(ID_FILE_SAVE_TABLE);
         ProcessEvents();
-        EXPECT_TRUE(messages.Messages().empty()) << messages.Messages()[0].text;
+        ASSERT_EQ(messages.Messages().size(), 1U) << "only the question whether to store speed 4";
         EXPECT_EQ(LoadFromDisk(FormFolder::kDefaultTable), StoredTable());
 
         // Loading the file again, by choosing the same source, shows the saved speeds.

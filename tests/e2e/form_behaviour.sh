@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Starts its own Xvfb and drives the real kio with keys only: a thickness typed into its combo
+# box is what 计算 (F5) uses; Ctrl+S takes the password typed straight away; Esc with a stored
+# but unsaved change asks, Esc on the question keeps the form, and 保存 there saves and closes;
+# choosing a machine whose table file is missing shows a notice.
+# Usage: form_behaviour.sh KIO FIXTURE_MAKER
+set -euo pipefail
+kio=$1
+make_fixture=$2
+
+work=$(mktemp -d)
+xvfb_pid=
+kio_pid=
+cleanup() {
+    [ -n "$kio_pid" ] && kill "$kio_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    echo "--- kio's output:"
+    cat "$work/kio.log" 2>/dev/null || true
+    exit 1
+}
+
+"$make_fixture" "$work/data"
+printf '123\n123\n' | "$kio" --set-admin-password "$work/data" >/dev/null || fail "cannot set the password"
+table="$work/data/E1钢0.20.dat"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+display=$(head -n1 "$work/display")
+[ -n "$display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$display"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+press() { xdotool key --clearmodifiers --delay 40 "$@"; }
+tabs() { for _ in $(seq "$1"); do press Tab; done; }
+backtabs() { for _ in $(seq "$1"); do press shift+Tab; done; }
+# Windows titled exactly "kio": the form, and a message box over it (it has the same caption).
+kio_windows() { xdotool search --onlyvisible --name '^kio$' 2>/dev/null | wc -l; }
+wait_for() { # wait_for DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    fail "$what"
+}
+kio_windows_are() { [ "$(kio_windows)" -eq "$1" ]; }
+password_dialog_shown() { xdotool search --onlyvisible --name '^关于 kio$' >/dev/null 2>&1; }
+# Speed of pass 1 of record (trim 2, "open U", thickness 6) in the table file.
+saved_speed() {
+    /usr/bin/python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(); print("%g" % struct.unpack_from("<d", d, (((2*3+1)*20+6)*9)*8)[0])' "$table"
+}
+saved_speed_is() { [ "$(saved_speed)" = "$1" ]; }
+copy_total() { # from the thickness combo: on to the total, copy it
+    tabs 22
+    press ctrl+a ctrl+c
+}
+clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$1" ]; }
+start_kio() {
+    "$kio" "$work/data" >"$work/kio.log" 2>&1 &
+    kio_pid=$!
+    local window
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^kio$' | head -n1) || true
+    [ -n "$window" ] || fail "the kio window did not appear"
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+}
+expect_exit_0() {
+    wait_for "kio did not close" bash -c "! kill -0 $kio_pid 2>/dev/null"
+    local status=0
+    wait "$kio_pid" || status=$?
+    kio_pid=
+    [ "$status" -eq 0 ] || fail "kio ended with status $status"
+}
+
+start_kio
+# Machine, wire, material, corners, holes, trim, length: type 100, then on to the thickness.
+tabs 6
+press ctrl+a
+xdotool type --delay 40 100
+tabs 1
+# Thickness 70 typed, not picked; F5 computes with its record: 100 / 20 + 100 / 40 = 7.5.
+press ctrl+a
+xdotool type --delay 40 70
+press F5
+copy_total
+wait_for "the total with the typed thickness is not 7.5" clipboard_is 7.5
+
+# Back to speed 1; 25 there, stored with 导入数据库 (Enter on the button clicks it).
+backtabs 21
+press ctrl+a
+xdotool type --delay 40 25
+tabs 23
+press Return
+# Ctrl+S: the password goes straight into the prompt.
+press ctrl+s
+wait_for "Ctrl+S opened no password prompt" password_dialog_shown
+xdotool type --delay 40 123
+press Return
+wait_for "Ctrl+S did not save speed 25" saved_speed_is 25
+
+# Speed 1 to 30, stored, not saved: Esc asks; Esc on the question keeps the form.
+backtabs 23
+press ctrl+a
+xdotool type --delay 40 30
+tabs 23
+press Return
+press Escape
+wait_for "Esc with an unsaved change asked nothing" kio_windows_are 2
+press Escape
+wait_for "Esc on the question did not close it" kio_windows_are 1
+sleep 0.3
+kill -0 "$kio_pid" 2>/dev/null || fail "Esc on the question closed the form"
+# Esc again, then Enter on the question (保存 is its default), then the password.
+press Escape
+wait_for "the question did not come again" kio_windows_are 2
+press Return
+wait_for "保存 on the question opened no password prompt" password_dialog_shown
+xdotool type --delay 40 123
+press Return
+expect_exit_0
+saved_speed_is 30 || fail "保存 on the question did not save speed 30 (file has $(saved_speed))"
+
+# A machine whose table file is missing: typed into the machine combo, taken on Tab.
+start_kio
+press ctrl+a
+xdotool type --delay 40 E2
+press Tab
+wait_for "no notice of the missing table file" kio_windows_are 2
+[ -f "$work/data/E2钢0.20.dat" ] || fail "the missing table file was not created"
+press Return
+wait_for "the notice did not close" kio_windows_are 1
+press Escape
+expect_exit_0
+echo "PASS: typed thickness, F5, Ctrl+S with the password typed at once, Esc's question, missing-table notice"
