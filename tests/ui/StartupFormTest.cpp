@@ -37,9 +37,9 @@ TEST_F(StartupFormTest, FilesAreNamedWithinTheGivenFolderNotTheCurrentOne) {
         ChooseMenuCommand(ID_FILE_SAVE_TABLE);
         ProcessEvents();
         ChooseComboEntry(IDC_MACHINE, 1); // a table file that does not exist yet is made there
-        for (const auto& message : messages.Messages()) {
-            ADD_FAILURE() << message.text;
-        }
+        // The only word is the notice of the new empty table file.
+        ASSERT_EQ(messages.Messages().size(), 1U);
+        EXPECT_TRUE(Contains(messages.Messages()[0].text, "“M2钢0.18.dat” 不存在")) << messages.Messages()[0].text;
     });
 
     EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
