@@ -7,6 +7,8 @@ packages=(
     g++ cmake ninja-build pkg-config          # compiler and build
     libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
     qt6-base-dev qt6-qpa-plugins              # the window toolkit and its xcb/offscreen platforms
+    libqt6printsupport6                       # printing a quote (run time; qt6-base-dev builds with it)
+    poppler-utils                             # tests read the quote's PDF page back (pdftotext, pdfinfo)
     libsodium-dev                             # administrator password hashing (Argon2id)
     fontconfig fonts-arphic-uming             # a Song-style CJK font for the dialog templates
     xvfb xdotool xclip                        # end-to-end test under a real X server
