@@ -62,7 +62,8 @@ bool DrawPage(const PageLayout& page, QPagedPaintDevice& device) {
         painter.setFont(font);
         const QRectF box(text.x * perMm, text.y * perMm, text.width * perMm,
                          text.points * kMmPerPoint * kLineHeightFactor * perMm);
-        painter.drawText(box, AlignmentOf(text.align) | Qt::AlignTop | Qt::TextSingleLine, DecodeText(text.text));
+        const Qt::Alignment alignment = AlignmentOf(text.align) | Qt::AlignTop;
+        painter.drawText(box, static_cast<int>(alignment.toInt()) | Qt::TextSingleLine, DecodeText(text.text));
     }
     return painter.end();
 }
