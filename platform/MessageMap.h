@@ -76,6 +76,7 @@ protected:                                                                      
 #define ON_BN_CLICKED(ctrlId, memberFxn) ON_CONTROL(BN_CLICKED, ctrlId, memberFxn)
 #define ON_CBN_SELCHANGE(ctrlId, memberFxn) ON_CONTROL(CBN_SELCHANGE, ctrlId, memberFxn)
 #define ON_EN_SETFOCUS(ctrlId, memberFxn) ON_CONTROL(EN_SETFOCUS, ctrlId, memberFxn)
+#define ON_EN_CHANGE(ctrlId, memberFxn) ON_CONTROL(EN_CHANGE, ctrlId, memberFxn)
 
 // Control notifications with a header (WM_NOTIFY): void handler(NMHDR*, LRESULT*).
 #define ON_NOTIFY(notifyCode, ctrlId, memberFxn)                                                                       \

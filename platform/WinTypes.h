@@ -103,6 +103,7 @@ inline constexpr UINT BN_CLICKED = 0;
 inline constexpr UINT CBN_SELCHANGE = 1;
 inline constexpr UINT CBN_KILLFOCUS = 4;
 inline constexpr UINT EN_SETFOCUS = 0x0100;
+inline constexpr UINT EN_CHANGE = 0x0300;
 inline constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
 inline constexpr UINT LVN_DELETEITEM = static_cast<UINT>(-103);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The resources of the kio program: dialogs 100 and 102, menu 129, the string table and
+// The resources of the kio program: dialogs 100, 102 and 130 (the quote), menu 129, the string table and
 // icon 128, handed to the window layer at start.
 
 #include "ResourceTable.h"

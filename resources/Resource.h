@@ -9,6 +9,7 @@ inline constexpr UINT IDD_KIO_DIALOG = 102;
 inline constexpr UINT IDR_MAINFRAME = 128;
 inline constexpr UINT IDR_MENU = 129;
 inline constexpr UINT IDR_ACCELERATORS = 130; // the main form's shortcut keys
+inline constexpr UINT IDD_QUOTE_DIALOG = 131;
 
 // System-menu command of the About entry
 inline constexpr UINT IDM_ABOUTBOX = 0x0010;
@@ -69,6 +70,40 @@ inline constexpr int IDC_TOTAL_LABEL = 1055;
 
 // Controls of the About/password dialog
 inline constexpr int IDC_PASSWORD = 1015;
+
+// Controls of the quote dialog: the job as the form gave it
+inline constexpr int IDC_QUOTE_SELECTION = 1100;
+inline constexpr int IDC_QUOTE_CUT = 1101;
+inline constexpr int IDC_QUOTE_TABLE_FILE = 1102;
+inline constexpr int IDC_QUOTE_LENGTH = 1103;
+inline constexpr int IDC_QUOTE_CORNERS = 1104;
+inline constexpr int IDC_QUOTE_HOLES = 1105;
+inline constexpr int IDC_QUOTE_SPEED1 = 1110; // ... IDC_QUOTE_SPEED1 + 8
+inline constexpr int IDC_QUOTE_TIME1 = 1120;  // ... IDC_QUOTE_TIME1 + 8
+inline constexpr int IDC_QUOTE_TOTAL = 1129;
+// the quantity and the rates, in template order
+inline constexpr int IDC_QUOTE_QUANTITY = 1130;
+inline constexpr int IDC_QUOTE_MACHINE_RATE = 1131;
+inline constexpr int IDC_QUOTE_LABOUR_RATE = 1132;
+inline constexpr int IDC_QUOTE_SETUP = 1133;
+inline constexpr int IDC_QUOTE_WIRE_FEED = 1134;
+inline constexpr int IDC_QUOTE_WIRE_PRICE = 1135;
+inline constexpr int IDC_QUOTE_MARGIN = 1136;
+inline constexpr int IDC_QUOTE_MINIMUM = 1137;
+inline constexpr int IDC_QUOTE_HOURS_PER_DAY = 1138;
+// the results and the buttons
+inline constexpr int IDC_QUOTE_MACHINE_COST = 1140;
+inline constexpr int IDC_QUOTE_SETUP_COST = 1141;
+inline constexpr int IDC_QUOTE_WIRE_COST = 1142;
+inline constexpr int IDC_QUOTE_SUBTOTAL = 1143;
+inline constexpr int IDC_QUOTE_PRICE = 1144;
+inline constexpr int IDC_QUOTE_PRICE_PER_PART = 1145;
+inline constexpr int IDC_QUOTE_LEAD_TIME = 1146;
+inline constexpr int IDC_QUOTE_STATUS = 1147;
+inline constexpr int IDC_QUOTE_CURRENCY = 1148;
+inline constexpr int IDC_QUOTE_COPY = 1150;
+inline constexpr int IDC_QUOTE_PDF = 1151;
+inline constexpr int IDC_QUOTE_PRINT = 1152;
 
 // Menu commands of the main form
 inline constexpr UINT ID_FILE_OPEN_TABLE = 32771;

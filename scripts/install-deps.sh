@@ -8,6 +8,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
     qt6-base-dev qt6-qpa-plugins              # the window toolkit and its xcb/offscreen platforms
     qt6-translations-l10n                     # Qt's Chinese standard buttons and folder chooser (run time)
+    libqt6printsupport6                       # printing a quote (run time; qt6-base-dev builds with it)
+    poppler-utils                             # tests read the quote's PDF page back (pdftotext, pdfinfo)
     libsodium-dev                             # administrator password hashing (Argon2id)
     libcli11-dev nlohmann-json3-dev           # command-line tools' arguments; JSON of the tools and the part summary
     fontconfig fonts-arphic-uming             # a Song-style CJK font for the dialog templates

@@ -1,6 +1,7 @@
 // The template's control kinds on Qt widgets:
 //   edit            QLineEdit: frame for WS_BORDER, read-only (still focusable and
-//                   selectable), password echo (Qt refuses to copy such text out), centred
+//                   selectable), password echo (Qt refuses to copy such text out), centred;
+//                   EN_CHANGE on every change of its text
 //   drop-down combo QComboBox, editable, NoInsert, no completer; its QLineEdit is the text
 //                   field, control 1001. The selection is kept here, not taken from Qt: a
 //                   typed text leaves no entry selected, and Qt's own "select the entry
@@ -207,6 +208,13 @@ void ConnectSignals(HWND hWnd) {
             if (IsAutoRadio(self))
                 ClearRestOfGroup(self);
             NotifyParentCommand(self, BN_CLICKED);
+        });
+    }
+    // Any change of the text, typed or set, as the classic edit reports it.
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+            if (HWND self = HandleFromWidget(edit))
+                NotifyParentCommand(self, EN_CHANGE);
         });
     }
 }

@@ -132,6 +132,23 @@ TEST(DataExchange, ControlNotificationsToTheDialogAreDroppedWhileARunLasts) {
     });
 }
 
+// Typed or set, a change of an edit's text is reported; an exchange's writes are not.
+TEST(DataExchange, EditsReportEachChangeOfTheirText) {
+    StartTestWindows();
+    TestDialog dialog;
+    RunModal(dialog, [&] {
+        dialog.textChanges = 0;
+        TypeText(kText, "x", false);
+        EXPECT_EQ(dialog.textChanges, 1);
+        Control(kText)->SetWindowText("钢");
+        EXPECT_EQ(dialog.textChanges, 2);
+        dialog.m_text = "板";
+        EXPECT_TRUE(dialog.UpdateData(FALSE));
+        EXPECT_EQ(DisplayedText(kText), "板");
+        EXPECT_EQ(dialog.textChanges, 2);
+    });
+}
+
 TEST(DataExchange, CheckAndRadioRules) {
     StartTestWindows();
     TestDialog dialog;

@@ -85,6 +85,7 @@ BEGIN_MESSAGE_MAP(TestDialog, CDialog)
     ON_CONTROL_RANGE(BN_CLICKED, kRadioA, kRadioC, &ThisClass::OnRadio)
     ON_CBN_SELCHANGE(kCombo, &ThisClass::OnComboChanged)
     ON_EN_SETFOCUS(kFirst, &ThisClass::OnFirstFocus)
+    ON_EN_CHANGE(kText, &ThisClass::OnTextChanged)
     ON_COMMAND(kNewCommand, &ThisClass::OnNewCommand)
     ON_WM_SYSCOMMAND()
     ON_WM_PAINT()
@@ -143,6 +144,9 @@ void TestDialog::OnComboChanged() {
 }
 void TestDialog::OnFirstFocus() {
     events.push_back("setfocus");
+}
+void TestDialog::OnTextChanged() {
+    ++textChanges;
 }
 void TestDialog::OnNewCommand() {
     events.push_back("new");

@@ -52,6 +52,7 @@ public:
 
     std::vector<std::string> events; // what reached the handlers, in order
     int paints = 0;
+    int textChanges = 0;  // EN_CHANGE of the text edit
     std::string lastSize; // "cx x cy" of the last WM_SIZE
     bool controlsAttachedAtDestroy = false;
     std::function<void()> duringExchange; // runs between two steps of every exchange
@@ -66,6 +67,7 @@ protected:
     void OnRadio(UINT id);
     void OnComboChanged();
     void OnFirstFocus();
+    void OnTextChanged();
     void OnNewCommand();
     void OnSysCommand(UINT id, LPARAM lParam);
     void OnPaint();

@@ -1,0 +1,120 @@
+// The page on Qt's paged devices. Both QPdfWriter and QPrinter are set to draw on the whole
+// sheet (no margins of their own), so the page's millimetres are measured from the corner of
+// the paper; the page keeps its own margins. Texts use the dialogs' Song-style font, which
+// the PDF embeds.
+
+#include "PrintPage.h"
+
+#include "internal/DialogUnits.h"
+#include "internal/TextCodec.h"
+#include "internal/WindowHandle.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+constexpr double kLineHeightFactor = 1.6; // of the font's size: room for CJK ascenders and descenders
+constexpr double kMmPerPoint = kMmPerInch / 72.0;
+constexpr double kRuleWidthMm = 0.25;
+constexpr int kPdfResolution = 600;
+
+PrintDialogHook& PrintHook() {
+    static PrintDialogHook hook;
+    return hook;
+}
+
+Qt::Alignment AlignmentOf(PageAlign align) {
+    switch (align) {
+    case PageAlign::Centre:
+        return Qt::AlignHCenter;
+    case PageAlign::Right:
+        return Qt::AlignRight;
+    case PageAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+// Draws the page on a device whose painter origin is the sheet's top left corner.
+bool DrawPage(const PageLayout& page, QPagedPaintDevice& device) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const double perMm = device.logicalDpiX() / kMmPerInch;
+    const QFont base = DialogFont("宋体", 10);
+    QPen pen(Qt::black);
+    pen.setWidthF(kRuleWidthMm * perMm);
+    painter.setPen(pen);
+    for (const PageRule& rule : page.rules)
+        painter.drawLine(QPointF(rule.x1 * perMm, rule.y1 * perMm), QPointF(rule.x2 * perMm, rule.y2 * perMm));
+    for (const PageText& text : page.texts) {
+        QFont font = base;
+        font.setPointSizeF(text.points);
+        font.setBold(text.bold);
+        painter.setFont(font);
+        const QRectF box(text.x * perMm, text.y * perMm, text.width * perMm,
+                         text.points * kMmPerPoint * kLineHeightFactor * perMm);
+        const Qt::Alignment alignment = AlignmentOf(text.align) | Qt::AlignTop;
+        painter.drawText(box, static_cast<int>(alignment.toInt()) | Qt::TextSingleLine, DecodeText(text.text));
+    }
+    return painter.end();
+}
+
+void SetWholeA4Sheet(QPagedPaintDevice& device) {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+}
+
+} // namespace
+
+PageOutput WritePagePdf(const PageLayout& page, const std::string& path) {
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly))
+        return {PageOutputResult::Failed, EncodeText(file.errorString())};
+    QPdfWriter writer(&file);
+    writer.setResolution(kPdfResolution);
+    writer.setTitle(DecodeText(page.title));
+    writer.setCreator(QStringLiteral("kio"));
+    SetWholeA4Sheet(writer);
+    if (!DrawPage(page, writer)) {
+        file.cancelWriting();
+        return {PageOutputResult::Failed, "无法生成 PDF 页面"};
+    }
+    if (!file.commit())
+        return {PageOutputResult::Failed, EncodeText(file.errorString())};
+    return {};
+}
+
+PageOutput PrintPageWithDialog(const PageLayout& page, CWnd* parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(DecodeText(page.title));
+    printer.setFullPage(true);
+    SetWholeA4Sheet(printer);
+    if (const PrintDialogHook& hook = PrintHook()) {
+        const std::optional<std::string> file = hook(page.title);
+        if (!file)
+            return {PageOutputResult::Cancelled, {}};
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QFile::decodeName(file->c_str()));
+    } else {
+        QWidget* owner = parent && parent->GetSafeHwnd() ? parent->GetSafeHwnd()->widget.data() : nullptr;
+        QPrintDialog dialog(&printer, owner);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        if (dialog.exec() != QDialog::Accepted)
+            return {PageOutputResult::Cancelled, {}};
+    }
+    if (!DrawPage(page, printer))
+        return {PageOutputResult::Failed, "打印机无法开始打印"};
+    return {};
+}
+
+void SetPrintDialogHook(PrintDialogHook hook) {
+    PrintHook() = std::move(hook);
+}

@@ -1,0 +1,256 @@
+#include "QuoteDlg.h"
+
+#include "Clipboard.h"
+#include "FileChooser.h"
+#include "NumberText.h"
+#include "PrintPage.h"
+
+#include <charconv>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+constexpr double kNoLimit = std::numeric_limits<double>::max();
+
+// An editable rate: where it is, what it is called, and the values it may take (as in the
+// rates file).
+struct RateInput {
+    int id;
+    const char* name;
+    double kio::Rates::*member;
+    double least;
+    bool leastIncluded;
+    double most;
+};
+
+constexpr std::array<RateInput, 8> kRateInputs = {{
+    {IDC_QUOTE_MACHINE_RATE, "机床费率", &kio::Rates::machineRate, 0, true, kNoLimit},
+    {IDC_QUOTE_LABOUR_RATE, "人工费率", &kio::Rates::labourRate, 0, true, kNoLimit},
+    {IDC_QUOTE_SETUP, "装夹准备", &kio::Rates::setupMinutes, 0, true, kNoLimit},
+    {IDC_QUOTE_WIRE_FEED, "走丝速度", &kio::Rates::wireFeed, 0, true, kNoLimit},
+    {IDC_QUOTE_WIRE_PRICE, "钼丝单价", &kio::Rates::wirePrice, 0, true, kNoLimit},
+    {IDC_QUOTE_MARGIN, "利润率", &kio::Rates::margin, -100, true, kNoLimit},
+    {IDC_QUOTE_MINIMUM, "最低收费", &kio::Rates::minimum, 0, true, kNoLimit},
+    {IDC_QUOTE_HOURS_PER_DAY, "每天工作小时", &kio::Rates::hoursPerDay, 0, false, 24},
+}};
+
+constexpr std::array<int, 7> kResultIds = {IDC_QUOTE_MACHINE_COST, IDC_QUOTE_SETUP_COST, IDC_QUOTE_WIRE_COST,
+                                           IDC_QUOTE_SUBTOTAL,     IDC_QUOTE_PRICE,      IDC_QUOTE_PRICE_PER_PART,
+                                           IDC_QUOTE_LEAD_TIME};
+
+std::string RangeText(const RateInput& input) {
+    std::string text = std::string("“") + input.name + "”须为";
+    text += input.leastIncluded ? "不小于 " : "大于 ";
+    text += kio::FormatScreenNumber(input.least);
+    if (input.most < kNoLimit)
+        text += " 且不大于 " + kio::FormatScreenNumber(input.most);
+    return text + " 的数。";
+}
+
+std::string_view StripBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::optional<std::int64_t> ReadQuantity(std::string_view text) {
+    text = StripBlanks(text);
+    std::int64_t quantity = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), quantity);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || quantity < 1)
+        return std::nullopt;
+    return quantity;
+}
+
+std::string RatesNote(const kio::RatesRead& read, const std::string& path) {
+    switch (read.source) {
+    case kio::RatesSource::Missing:
+        return std::string("数据文件夹中没有 ") + kio::kRatesFileName + "，费率均从默认值开始。";
+    case kio::RatesSource::Unreadable:
+        return std::string("无法读取 ") + kio::kRatesFileName + "，费率均从默认值开始。";
+    case kio::RatesSource::File:
+        break;
+    }
+    if (read.errors.empty())
+        return {};
+    return std::string(kio::kRatesFileName) + " 有 " + std::to_string(read.errors.size()) +
+           " 行有误，这些项用默认值：" + kio::DescribeRatesError(path, read.errors.front());
+}
+
+std::string RatesPath(const std::string& folder) {
+    return folder.empty() ? kio::kRatesFileName : (std::filesystem::path(folder) / kio::kRatesFileName).string();
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CQuoteDlg, CDialog)
+    ON_CONTROL_RANGE(EN_CHANGE, IDC_QUOTE_QUANTITY, IDC_QUOTE_HOURS_PER_DAY, &ThisClass::OnInputChanged)
+    ON_BN_CLICKED(IDC_QUOTE_COPY, &ThisClass::OnCopy)
+    ON_BN_CLICKED(IDC_QUOTE_PDF, &ThisClass::OnExportPdf)
+    ON_BN_CLICKED(IDC_QUOTE_PRINT, &ThisClass::OnPrint)
+END_MESSAGE_MAP()
+
+CQuoteDlg::CQuoteDlg(kio::QuoteJob job, CWnd* pParent)
+    : CDialog(IDD, pParent), m_job(std::move(job)), m_issued(std::time(nullptr)) {
+    const std::string path = RatesPath(m_job.dataFolder);
+    const kio::RatesRead read = kio::ReadRatesFile(path);
+    m_settings = read.settings;
+    m_strRatesNote = RatesNote(read, path);
+
+    m_strSelection = kio::QuoteSelectionText(m_job);
+    m_strCut = kio::QuoteCutText(m_job);
+    m_strTableFile = m_job.tableFile;
+    m_strLength = kio::FormatScreenNumber(m_job.length);
+    m_strCorners = kio::FormatScreenNumber(m_job.corners);
+    m_strHoles = kio::FormatScreenNumber(m_job.holes);
+    for (std::size_t pass = 0; pass < m_strSpeed.size(); ++pass) {
+        m_strSpeed[pass] = kio::FormatScreenNumber(m_job.speeds[pass]);
+        m_strTime[pass] = kio::FormatScreenNumber(m_job.times[pass]);
+    }
+    m_strTotal = kio::FormatScreenNumber(m_job.totalMinutes);
+
+    const kio::Rates rates = m_settings.ForMachine(m_job.machine);
+    m_strCurrency = rates.currency.empty() ? CString("金额不带币种") : CString("金额单位：" + rates.currency);
+    m_strInput[0] = "1";
+    for (std::size_t i = 0; i < kRateInputs.size(); ++i)
+        m_strInput[i + 1] = kio::FormatScreenNumber(rates.*kRateInputs[i].member);
+}
+
+void CQuoteDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_QUOTE_SELECTION, m_strSelection);
+    DDX_Text(pDX, IDC_QUOTE_CUT, m_strCut);
+    DDX_Text(pDX, IDC_QUOTE_TABLE_FILE, m_strTableFile);
+    DDX_Text(pDX, IDC_QUOTE_LENGTH, m_strLength);
+    DDX_Text(pDX, IDC_QUOTE_CORNERS, m_strCorners);
+    DDX_Text(pDX, IDC_QUOTE_HOLES, m_strHoles);
+    for (int pass = 0; pass < kio::kPassCount; ++pass) {
+        DDX_Text(pDX, IDC_QUOTE_SPEED1 + pass, m_strSpeed[static_cast<std::size_t>(pass)]);
+        DDX_Text(pDX, IDC_QUOTE_TIME1 + pass, m_strTime[static_cast<std::size_t>(pass)]);
+    }
+    DDX_Text(pDX, IDC_QUOTE_TOTAL, m_strTotal);
+    DDX_Text(pDX, IDC_QUOTE_CURRENCY, m_strCurrency);
+    for (std::size_t i = 0; i < m_strInput.size(); ++i)
+        DDX_Text(pDX, IDC_QUOTE_QUANTITY + static_cast<int>(i), m_strInput[i]);
+}
+
+BOOL CQuoteDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    ShowQuote();
+    return TRUE;
+}
+
+void CQuoteDlg::OnInputChanged(UINT) {
+    ShowQuote();
+}
+
+std::optional<kio::QuoteSheet> CQuoteDlg::ReadSheet(InputProblem* problem) const {
+    CString text;
+    GetDlgItem(IDC_QUOTE_QUANTITY)->GetWindowText(text);
+    const std::optional<std::int64_t> quantity = ReadQuantity(text.str());
+    if (!quantity) {
+        *problem = {IDC_QUOTE_QUANTITY, "“数量”须为不小于 1 的整数。"};
+        return std::nullopt;
+    }
+    kio::Rates rates = m_settings.ForMachine(m_job.machine);
+    for (const RateInput& input : kRateInputs) {
+        const CString typed = GetDlgItem(input.id)->GetWindowTextPrefix(static_cast<int>(kio::kScreenNumberMaxChars));
+        const std::optional<double> value = kio::ReadScreenNumber(typed.str());
+        const bool inRange =
+            value && (input.leastIncluded ? *value >= input.least : *value > input.least) && *value <= input.most;
+        if (!inRange) {
+            *problem = {input.id, RangeText(input)};
+            return std::nullopt;
+        }
+        rates.*input.member = *value;
+    }
+    kio::QuoteSheet sheet;
+    sheet.shopName = m_settings.shopName;
+    sheet.number = kio::QuoteNumber(m_issued);
+    sheet.date = kio::QuoteDate(m_issued);
+    sheet.job = m_job;
+    sheet.rates = rates;
+    sheet.quote = kio::ComputeQuote(m_job.totalMinutes, *quantity, rates);
+    return sheet;
+}
+
+std::optional<kio::QuoteSheet> CQuoteDlg::SheetOrComplain() {
+    InputProblem problem{};
+    std::optional<kio::QuoteSheet> sheet = ReadSheet(&problem);
+    if (!sheet) {
+        AfxMessageBox(problem.message, MB_ICONEXCLAMATION);
+        if (CWnd* edit = GetDlgItem(problem.id)) {
+            edit->SetFocus();
+            static_cast<CEdit*>(edit)->SetSel(0, -1);
+        }
+    }
+    return sheet;
+}
+
+void CQuoteDlg::ShowQuote() {
+    InputProblem problem{};
+    const std::optional<kio::QuoteSheet> sheet = ReadSheet(&problem);
+    if (!sheet) {
+        for (const int id : kResultIds)
+            GetDlgItem(id)->SetWindowText("");
+        GetDlgItem(IDC_QUOTE_STATUS)->SetWindowText(problem.message);
+        return;
+    }
+    const kio::Quote& quote = sheet->quote;
+    const std::vector<kio::CostLine> lines = kio::CostLines(quote);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string text = kio::FormatMoney(lines[i].amount, quote.currency);
+        if (!lines[i].detail.empty())
+            text += "（" + lines[i].detail + "）";
+        GetDlgItem(kResultIds[i])->SetWindowText(text.c_str());
+    }
+    std::string price = kio::FormatMoney(quote.price, quote.currency);
+    if (kio::MinimumCharged(*sheet))
+        price += "（最低收费）";
+    GetDlgItem(IDC_QUOTE_PRICE)->SetWindowText(price.c_str());
+    GetDlgItem(IDC_QUOTE_PRICE_PER_PART)->SetWindowText(kio::FormatMoney(quote.pricePerPart, quote.currency).c_str());
+    GetDlgItem(IDC_QUOTE_LEAD_TIME)->SetWindowText(kio::QuoteLeadTimeText(quote).c_str());
+    GetDlgItem(IDC_QUOTE_STATUS)->SetWindowText(m_strRatesNote);
+}
+
+void CQuoteDlg::OnCopy() {
+    const std::optional<kio::QuoteSheet> sheet = SheetOrComplain();
+    if (!sheet)
+        return;
+    const bool copied = SetClipboardFormats({
+        {"text/plain", kio::QuotePlainText(*sheet)},
+        {"text/tab-separated-values", kio::QuoteTabSeparated(*sheet)},
+        {"text/html", kio::QuoteHtmlTable(*sheet)},
+    });
+    if (!copied)
+        AfxMessageBox("无法使用剪贴板，报价未复制。", MB_ICONEXCLAMATION);
+}
+
+void CQuoteDlg::OnExportPdf() {
+    const std::optional<kio::QuoteSheet> sheet = SheetOrComplain();
+    if (!sheet)
+        return;
+    std::optional<std::string> path =
+        ChooseSaveFile(this, {"导出 PDF", "报价-" + sheet->number + ".pdf", "PDF 文件 (*.pdf)"});
+    if (!path)
+        return;
+    if (std::filesystem::path(*path).extension().empty())
+        *path += ".pdf";
+    const PageOutput output = WritePagePdf(kio::QuotePage(*sheet), *path);
+    if (output.result == PageOutputResult::Failed)
+        AfxMessageBox(("无法写入 " + *path + "：" + output.reason).c_str(), MB_ICONEXCLAMATION);
+    else
+        GetDlgItem(IDC_QUOTE_STATUS)->SetWindowText(("报价已导出到 " + *path).c_str());
+}
+
+void CQuoteDlg::OnPrint() {
+    const std::optional<kio::QuoteSheet> sheet = SheetOrComplain();
+    if (!sheet)
+        return;
+    const PageOutput output = PrintPageWithDialog(kio::QuotePage(*sheet), this);
+    if (output.result == PageOutputResult::Failed)
+        AfxMessageBox(("无法打印：" + output.reason).c_str(), MB_ICONEXCLAMATION);
+}
