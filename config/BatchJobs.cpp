@@ -1,5 +1,7 @@
 #include "BatchJobs.h"
 
+#include "FieldText.h"
+
 #include "NumberText.h"
 
 #include <algorithm>
@@ -20,22 +22,6 @@ constexpr std::string_view kLengthAlias = "part";
 constexpr std::array<Column, kListKeyCount> kSelectionColumns = {Machine, Wire, Material, Trim, Thickness};
 
 constexpr std::array<std::string_view, 3> kOpeningNames = {"close", "open-U", "open-all"};
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view StripBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
 
 // The fields of one line, or what makes the line unreadable as CSV.
 std::variant<std::vector<std::string>, std::string> SplitFields(std::string_view line) {

@@ -1,6 +1,7 @@
 #include "QuoteDlg.h"
 
 #include "Clipboard.h"
+#include "FieldText.h"
 #include "FileChooser.h"
 #include "NumberText.h"
 #include "PrintPage.h"
@@ -49,15 +50,8 @@ std::string RangeText(const RateInput& input) {
     return text + " 的数。";
 }
 
-std::string_view StripBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::optional<std::int64_t> ReadQuantity(std::string_view text) {
-    text = StripBlanks(text);
+    text = kio::StripBlanks(text);
     std::int64_t quantity = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), quantity);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size() || quantity < 1)
