@@ -7,37 +7,13 @@ set -euo pipefail
 kio=$1
 make_fixture=$2
 
-work=$(mktemp -d)
-xvfb_pid=
-kio_pid=
-cleanup() {
-    [ -n "$kio_pid" ] && kill "$kio_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    echo "--- kio's output:"
-    cat "$work/kio.log" 2>/dev/null || true
-    exit 1
-}
+source "$(dirname "$0")/lib.sh"
 
 "$make_fixture" "$work/data"
 mkdir "$work/empty"
 export XDG_CONFIG_HOME="$work/config"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-display=$(head -n1 "$work/display")
-[ -n "$display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$display"
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+start_xvfb
 
 (cd "$work/empty" && exec "$kio") >"$work/kio.log" 2>&1 &
 kio_pid=$!
@@ -73,14 +49,6 @@ remembered=$(cat "$XDG_CONFIG_HOME/kio/last-folder" 2>/dev/null || true)
 [ "$remembered" = "$work/data" ] || fail "the data folder remembered is '$remembered', expected $work/data"
 [ ! -e "$work/empty/kio-admin.conf" ] && [ -z "$(ls -A "$work/empty")" ] || fail "files were made in the current folder"
 
-xdotool key --clearmodifiers Escape
-for _ in $(seq 100); do
-    kill -0 "$kio_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$kio_pid" 2>/dev/null && fail "kio did not close on Esc"
-status=0
-wait "$kio_pid" || status=$?
-kio_pid=
-[ "$status" -eq 0 ] || fail "kio ended with status $status"
+press Escape
+expect_exit_0
 echo "PASS: the chooser refused a folder without kio.ini, opened the fixture folder and remembered it"

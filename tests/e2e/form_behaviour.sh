@@ -8,52 +8,17 @@ set -euo pipefail
 kio=$1
 make_fixture=$2
 
-work=$(mktemp -d)
-xvfb_pid=
-kio_pid=
-cleanup() {
-    [ -n "$kio_pid" ] && kill "$kio_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    echo "--- kio's output:"
-    cat "$work/kio.log" 2>/dev/null || true
-    exit 1
-}
+source "$(dirname "$0")/lib.sh"
 
 "$make_fixture" "$work/data"
 printf '123\n123\n' | "$kio" --set-admin-password "$work/data" >/dev/null || fail "cannot set the password"
 table="$work/data/E1钢0.20.dat"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-display=$(head -n1 "$work/display")
-[ -n "$display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$display"
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+start_xvfb
 
-press() { xdotool key --clearmodifiers --delay 40 "$@"; }
-tabs() { for _ in $(seq "$1"); do press Tab; done; }
 backtabs() { for _ in $(seq "$1"); do press shift+Tab; done; }
 # Windows titled exactly "kio": the form, and a message box over it (it has the same caption).
 kio_windows() { xdotool search --onlyvisible --name '^kio$' 2>/dev/null | wc -l; }
-wait_for() { # wait_for DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "$what"
-}
 kio_windows_are() { [ "$(kio_windows)" -eq "$1" ]; }
 password_dialog_shown() { xdotool search --onlyvisible --name '^关于 kio$' >/dev/null 2>&1; }
 # Speed of pass 1 of record (trim 2, "open U", thickness 6) in the table file.
@@ -66,22 +31,6 @@ copy_total() { # from the thickness combo: on to the total, copy it
     press ctrl+a ctrl+c
 }
 clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$1" ]; }
-start_kio() {
-    "$kio" "$work/data" >"$work/kio.log" 2>&1 &
-    kio_pid=$!
-    local window
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^kio$' | head -n1) || true
-    [ -n "$window" ] || fail "the kio window did not appear"
-    xdotool windowfocus --sync "$window"
-    sleep 0.5
-}
-expect_exit_0() {
-    wait_for "kio did not close" bash -c "! kill -0 $kio_pid 2>/dev/null"
-    local status=0
-    wait "$kio_pid" || status=$?
-    kio_pid=
-    [ "$status" -eq 0 ] || fail "kio ended with status $status"
-}
 
 start_kio
 # Machine, wire, material, corners, holes, trim, length: type 100, then on to the thickness.

@@ -1,0 +1,67 @@
+# Shared by the end-to-end scripts: a work folder removed on exit, failure with kio's output,
+# an X server of their own, keys, waiting, and the exit of kio. Source it after setting
+# `kio` and `make_fixture`.
+work=$(mktemp -d)
+xvfb_pid=
+kio_pid=
+cleanup() {
+    [ -n "$kio_pid" ] && kill "$kio_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    echo "--- kio's output:"
+    cat "$work/kio.log" 2>/dev/null || true
+    exit 1
+}
+
+# Xvfb chooses a free display number and writes it to file descriptor 3.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    local display
+    display=$(head -n1 "$work/display")
+    [ -n "$display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+    export DISPLAY=":$display"
+    export QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY
+}
+
+# The real kio on the fixture folder, its form focused.
+start_kio() {
+    "$kio" "$work/data" >"$work/kio.log" 2>&1 &
+    kio_pid=$!
+    local window
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^kio$' | head -n1) || true
+    [ -n "$window" ] || fail "the kio window did not appear"
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+}
+
+press() { xdotool key --clearmodifiers --delay 40 "$@"; }
+tabs() { for _ in $(seq "$1"); do press Tab; done; }
+
+wait_for() { # wait_for DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    fail "$what"
+}
+
+# kio has closed by itself with status 0.
+expect_exit_0() {
+    wait_for "kio did not close" bash -c "! kill -0 $kio_pid 2>/dev/null"
+    local status=0
+    wait "$kio_pid" || status=$?
+    kio_pid=
+    [ "$status" -eq 0 ] || fail "kio ended with status $status"
+}
