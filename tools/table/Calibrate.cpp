@@ -1,6 +1,7 @@
 #include "Calibrate.h"
 
 #include "ExactNumber.h"
+#include "FieldText.h"
 #include "MachiningTime.h"
 
 #include <algorithm>
@@ -18,18 +19,6 @@ constexpr double kHoleTime = 2.0;
 enum JobColumn { Trim, Opening, Thickness, Length, Corners, Holes, Minutes, kJobColumns };
 constexpr std::array<std::string_view, kJobColumns> kJobColumnNames = {"trim",    "opening", "thickness", "length",
                                                                        "corners", "holes",   "minutes"};
-
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
 
 // An entry's text (its first occurrence) or #N.
 std::optional<int> EntryIndex(const std::string& text, const std::vector<std::string>* entries, int count) {
@@ -81,8 +70,8 @@ std::variant<std::vector<Job>, CsvProblem> ReadJobsCsv(std::string_view bytes, c
 
     std::array<std::optional<std::size_t>, kJobColumns> map;
     for (std::size_t cell = 0; cell < rows.front().cells.size(); ++cell) {
-        const auto found =
-            std::find(kJobColumnNames.begin(), kJobColumnNames.end(), Trimmed(rows.front().cells[cell].text));
+        const auto found = std::find(kJobColumnNames.begin(), kJobColumnNames.end(),
+                                     std::string(StripBlanks(rows.front().cells[cell].text)));
         if (found == kJobColumnNames.end())
             continue;
         auto& slot = map[static_cast<std::size_t>(found - kJobColumnNames.begin())];
@@ -112,17 +101,17 @@ std::variant<std::vector<Job>, CsvProblem> ReadJobsCsv(std::string_view bytes, c
         job.line = row.line;
         const auto* trims = labels ? &labels->lists[TrimList] : nullptr;
         const auto* thicknesses = labels ? &labels->lists[ThicknessList] : nullptr;
-        const auto trim = EntryIndex(Trimmed(cell(Trim).text), trims, kTrimCount);
+        const auto trim = EntryIndex(std::string(StripBlanks(cell(Trim).text)), trims, kTrimCount);
         if (!trim)
             return CsvProblem{row.line, cell(Trim).column,
                               "trim: " + Quoted(cell(Trim).text) +
                                   " is no trim entry of kio.ini that has table rows; expected its text or #0 … #8"};
-        const auto opening = OpeningIndex(Trimmed(cell(Opening).text));
+        const auto opening = OpeningIndex(std::string(StripBlanks(cell(Opening).text)));
         if (!opening)
             return CsvProblem{row.line, cell(Opening).column,
                               "opening: " + Quoted(cell(Opening).text) +
                                   " is none of close, open U, open all, 0, 1, 2"};
-        const auto thickness = EntryIndex(Trimmed(cell(Thickness).text), thicknesses, kThicknessCount);
+        const auto thickness = EntryIndex(std::string(StripBlanks(cell(Thickness).text)), thicknesses, kThicknessCount);
         if (!thickness)
             return CsvProblem{
                 row.line, cell(Thickness).column,
@@ -137,7 +126,7 @@ std::variant<std::vector<Job>, CsvProblem> ReadJobsCsv(std::string_view bytes, c
             if (!map[static_cast<std::size_t>(column)])
                 continue;
             // Spreadsheet users leave the corners and holes of a plain job empty.
-            if ((column == Corners || column == Holes) && Trimmed(cell(column).text).empty())
+            if ((column == Corners || column == Holes) && StripBlanks(cell(column).text).empty())
                 continue;
             const auto value = ReadExactNumber(cell(column).text).value;
             if (!value || !std::isfinite(*value))

@@ -1,6 +1,7 @@
 #include "TableFormats.h"
 
 #include "ExactNumber.h"
+#include "FieldText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,25 +36,13 @@ std::string Entry(const StartupSettings* labels, StartupList list, int index) {
     return labels->lists[list][static_cast<std::size_t>(index)];
 }
 
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
 using ColumnMap = std::array<std::optional<std::size_t>, kColumns>;
 
 std::variant<ColumnMap, CsvProblem> MapColumns(const CsvRow& header) {
     ColumnMap map;
     const auto& names = ColumnNames();
     for (std::size_t cell = 0; cell < header.cells.size(); ++cell) {
-        const std::string name = Trimmed(header.cells[cell].text);
+        const std::string name(StripBlanks(header.cells[cell].text));
         const auto found = std::find(names.begin(), names.end(), name);
         if (found == names.end())
             return CsvProblem{header.line, header.cells[cell].column,
@@ -76,7 +65,7 @@ std::variant<ColumnMap, CsvProblem> MapColumns(const CsvRow& header) {
 }
 
 std::optional<int> ReadIndex(std::string_view text, int count) {
-    const std::string trimmed = Trimmed(text);
+    const std::string trimmed(StripBlanks(text));
     int value = -1;
     const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
     if (trimmed.empty() || error != std::errc{} || end != trimmed.data() + trimmed.size() || value < 0 ||

@@ -19,7 +19,6 @@
 #include <optional>
 #include <variant>
 
-#include <fcntl.h>
 #include <string.h>
 #include <unistd.h>
 
