@@ -12,11 +12,13 @@ namespace kio::drawing {
 
 namespace {
 
-// What the analysis needs of a piece, worked out once.
+// What the analysis needs of a piece, worked out once. The pieces themselves stay where they are:
+// items are small, so sorting and chaining a million of them moves little memory.
 struct Item {
-    Piece piece;
     Vec2 start, end, mid;
     double length = 0;
+    std::uint32_t piece = 0; // index into the pieces
+    std::uint32_t kind = 0;  // which shape
 };
 
 std::string Format(const char* format, double a, double b = 0, double c = 0) {
@@ -93,8 +95,8 @@ double TurnDegrees(Vec2 from, Vec2 to) {
     return std::acos(dot) * 180.0 / std::numbers::pi;
 }
 
-Contour Measure(const std::vector<Item>& items, const std::vector<std::uint32_t>& order, bool closed,
-                double cornerAngle) {
+Contour Measure(const std::vector<Item>& items, const std::vector<Piece>& pieces,
+                const std::vector<std::uint32_t>& order, bool closed, double cornerAngle) {
     Contour c;
     c.closed = closed;
     c.start = items[order.front()].start;
@@ -102,8 +104,8 @@ Contour Measure(const std::vector<Item>& items, const std::vector<std::uint32_t>
     for (std::size_t i = 0; i < order.size(); ++i) {
         c.length += items[order[i]].length;
         if (i + 1 < order.size() || closed) {
-            const Piece& next = items[order[(i + 1) % order.size()]].piece;
-            if (TurnDegrees(EndDirection(items[order[i]].piece), StartDirection(next)) > cornerAngle)
+            const Piece& next = pieces[items[order[(i + 1) % order.size()]].piece];
+            if (TurnDegrees(EndDirection(pieces[items[order[i]].piece]), StartDirection(next)) > cornerAngle)
                 ++c.corners;
         }
     }
@@ -111,27 +113,19 @@ Contour Measure(const std::vector<Item>& items, const std::vector<std::uint32_t>
 }
 
 // Loose pieces in one order whatever order they came in, so the answer does not hang on it.
-void SortCanonically(std::vector<Item>& items) {
+void SortCanonically(std::vector<Item>& items, std::vector<Piece>& pieces) {
     for (Item& item : items) {
         if (std::tie(item.end.x, item.end.y) < std::tie(item.start.x, item.start.y)) {
-            item.piece = Reversed(item.piece);
+            pieces[item.piece] = Reversed(std::move(pieces[item.piece]));
             std::swap(item.start, item.end);
         }
     }
-    const auto key = [&items](std::uint32_t i) {
-        const Item& a = items[i];
-        return std::make_tuple(a.start.x, a.start.y, a.end.x, a.end.y, a.mid.x, a.mid.y, a.length,
-                               a.piece.shape.index());
-    };
-    std::vector<std::uint32_t> order(items.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&key](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
-    std::vector<Item> sorted;
-    sorted.reserve(items.size());
-    for (std::uint32_t i : order)
-        sorted.push_back(std::move(items[i]));
-    items = std::move(sorted);
+    // Sorted in place. Equal keys fall back to the file's order, so the order is total and the
+    // same on every run.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.start.x, a.start.y, a.end.x, a.end.y, a.mid.x, a.mid.y, a.length, a.kind, a.piece) <
+               std::tie(b.start.x, b.start.y, b.end.x, b.end.y, b.mid.x, b.mid.y, b.length, b.kind, b.piece);
+    });
 }
 
 // Pieces whose ends and middle snap to the same grid points are one; the first is kept.
@@ -140,19 +134,21 @@ std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
     const auto snap = [tolerance](double v) {
         return static_cast<std::int64_t>(std::llround(std::clamp(v / tolerance, -1e15, 1e15)));
     };
-    std::vector<Key> keys(items.size());
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(items.size());
-    for (std::uint32_t i = 0; i < items.size(); ++i) {
+    // Worked out again where hashes meet rather than kept for every piece.
+    const auto keyOf = [&items, &snap](std::size_t i) {
         const Item& item = items[i];
-        keys[i] = {snap(item.start.x),
+        return Key{snap(item.start.x),
                    snap(item.start.y),
                    snap(item.end.x),
                    snap(item.end.y),
                    snap(item.mid.x),
                    snap(item.mid.y),
-                   static_cast<std::int64_t>(item.piece.shape.index())};
+                   static_cast<std::int64_t>(item.kind)};
+    };
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(items.size());
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
         std::uint64_t h = 1469598103934665603ULL;
-        for (std::int64_t v : keys[i])
+        for (std::int64_t v : keyOf(i))
             h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ULL;
         hashes[i] = {h, i};
     }
@@ -164,7 +160,7 @@ std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
             ++end;
         for (std::size_t i = run + 1; i < end; ++i)
             for (std::size_t j = run; j < i && !drop[hashes[i].second]; ++j)
-                drop[hashes[i].second] = !drop[hashes[j].second] && keys[hashes[i].second] == keys[hashes[j].second];
+                drop[hashes[i].second] = !drop[hashes[j].second] && keyOf(hashes[i].second) == keyOf(hashes[j].second);
         run = end;
     }
     std::size_t dropped = 0;
@@ -173,7 +169,7 @@ std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
         if (drop[i])
             ++dropped;
         else if (kept++ != i)
-            items[kept - 1] = std::move(items[i]);
+            items[kept - 1] = items[i];
     }
     items.resize(kept);
     return dropped;
@@ -282,15 +278,26 @@ void WarnGaps(const std::vector<Vec2>& ends, double tolerance, std::vector<std::
         warnings.push_back(Count(more, "more gaps not closed"));
 }
 
-void WarnExtents(const std::vector<Item>& loose, const std::vector<Item>& paths, std::vector<std::string>& warnings) {
+// An arc's samples lie within its circle's box; one inside the extents so far cannot widen them.
+bool InsideExtents(const Piece& piece, Vec2 lo, Vec2 hi) {
+    const auto* a = std::get_if<Arc>(&piece.shape);
+    return a != nullptr && a->center.x - a->radius >= lo.x && a->center.x + a->radius <= hi.x &&
+           a->center.y - a->radius >= lo.y && a->center.y + a->radius <= hi.y;
+}
+
+void WarnExtents(const std::vector<Item>& loose, const std::vector<Item>& paths, const std::vector<Piece>& pieces,
+                 std::vector<std::string>& warnings) {
     if (loose.empty() && paths.empty())
         return;
     Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
     std::vector<Vec2> points;
     for (const std::vector<Item>* items : {&loose, &paths})
         for (const Item& item : *items) {
+            const Piece& piece = pieces[item.piece];
+            if (InsideExtents(piece, lo, hi))
+                continue;
             points.clear();
-            AddSamplePoints(item.piece, points);
+            AddSamplePoints(piece, points);
             for (Vec2 p : points) {
                 lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
                 hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
@@ -311,12 +318,14 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
     std::vector<Item> loose, paths;
     loose.reserve(pieces.size());
     std::size_t zero = 0, tiny = 0, broken = 0;
-    for (Piece& piece : pieces) {
-        Item item{std::move(piece), {}, {}, {}, 0};
-        item.start = StartPoint(item.piece);
-        item.end = EndPoint(item.piece);
-        item.mid = MidPoint(item.piece);
-        item.length = Length(item.piece);
+    for (std::uint32_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        const Item item{StartPoint(piece),
+                        EndPoint(piece),
+                        MidPoint(piece),
+                        Length(piece),
+                        i,
+                        static_cast<std::uint32_t>(piece.shape.index())};
         if (!std::isfinite(item.length) || !std::isfinite(item.start.x + item.start.y + item.end.x + item.end.y))
             ++broken;
         else if (item.length == 0)
@@ -324,7 +333,7 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
         else if (item.length < tolerance)
             ++tiny;
         else
-            (item.piece.path < 0 ? loose : paths).push_back(std::move(item));
+            (piece.path < 0 ? loose : paths).push_back(item);
     }
     if (broken > 0)
         result.warnings.push_back(Count(broken, "pieces with coordinates out of range skipped"));
@@ -334,7 +343,7 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
         result.warnings.push_back(Count(tiny, "pieces shorter than the tolerance skipped"));
 
     if (!loose.empty()) {
-        SortCanonically(loose);
+        SortCanonically(loose, pieces);
         if (const std::size_t dropped = DropDuplicates(loose, tolerance); dropped > 0)
             result.warnings.push_back(Count(dropped, "duplicate entities counted once"));
         std::vector<std::vector<std::uint32_t>> orders;
@@ -342,13 +351,13 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
         const std::vector<bool> reversed = Chainer(loose, tolerance).Run(orders, closed);
         for (std::size_t i = 0; i < loose.size(); ++i) {
             if (reversed[i]) {
-                loose[i].piece = Reversed(std::move(loose[i].piece));
+                pieces[loose[i].piece] = Reversed(std::move(pieces[loose[i].piece]));
                 std::swap(loose[i].start, loose[i].end);
             }
         }
         std::vector<Vec2> openEnds;
         for (std::size_t c = 0; c < orders.size(); ++c) {
-            result.contours.push_back(Measure(loose, orders[c], closed[c], options.cornerAngle));
+            result.contours.push_back(Measure(loose, pieces, orders[c], closed[c], options.cornerAngle));
             if (!closed[c]) {
                 openEnds.push_back(loose[orders[c].front()].start);
                 openEnds.push_back(loose[orders[c].back()].end);
@@ -359,10 +368,10 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
     for (std::size_t i = 0; i < paths.size();) {
         std::size_t j = i;
         std::vector<std::uint32_t> order;
-        while (j < paths.size() && paths[j].piece.path == paths[i].piece.path)
+        while (j < paths.size() && pieces[paths[j].piece].path == pieces[paths[i].piece].path)
             order.push_back(static_cast<std::uint32_t>(j++));
         const bool closed = Distance(paths[order.front()].start, paths[order.back()].end) <= tolerance;
-        result.contours.push_back(Measure(paths, order, closed, options.cornerAngle));
+        result.contours.push_back(Measure(paths, pieces, order, closed, options.cornerAngle));
         i = j;
     }
     for (const Contour& c : result.contours) {
@@ -370,7 +379,7 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
         result.corners += c.corners;
         result.holes += c.closed ? 1 : 0;
     }
-    WarnExtents(loose, paths, result.warnings);
+    WarnExtents(loose, paths, pieces, result.warnings);
     return result;
 }
 

@@ -54,6 +54,7 @@ public:
         return g;
     }
     void PutBack(const Group& g) { m_peeked = g; }
+    std::size_t Size() const { return m_bytes.size(); }
 
 private:
     std::optional<Group> NextAny() {
@@ -166,7 +167,8 @@ struct Insert {
 
 struct Block {
     Vec2 base;
-    std::vector<std::pair<std::uint32_t, Piece>> pieces; // layer number, piece
+    std::vector<Piece> pieces;
+    std::vector<std::uint32_t> layers; // each piece's layer number
     std::vector<Insert> inserts;
 };
 
@@ -239,6 +241,12 @@ public:
 private:
     void ReadSection(std::string_view name) {
         Block* block = name == "ENTITIES" ? &m_blocks["*ENTITIES"] : nullptr;
+        if (block != nullptr) {
+            // An entity takes some 40 bytes or more: room reserved once instead of grown by copies.
+            const std::size_t guess = std::min(m_tokens.Size() / 40, kMaxPieces);
+            block->pieces.reserve(guess);
+            block->layers.reserve(guess);
+        }
         Entity e;
         while (ReadEntity(e)) {
             if (e.type == "ENDSEC") {
@@ -305,7 +313,8 @@ private:
 
     void Add(Block& block, const Entity& e, Piece piece) {
         piece.source = e.line;
-        block.pieces.emplace_back(LayerNumber(e.Layer()), std::move(piece));
+        block.layers.push_back(LayerNumber(e.Layer()));
+        block.pieces.push_back(std::move(piece));
     }
 
     void AddEntity(const Entity& e, Block& block) {
@@ -503,11 +512,12 @@ private:
     }
 
     void Emit(const Block& block, const Affine& xf, const std::string& inherited, Model& model) {
-        for (const auto& [ownLayer, piece] : block.pieces) {
+        for (std::size_t i = 0; i < block.pieces.size(); ++i) {
+            const std::uint32_t ownLayer = block.layers[i];
             const std::string& layer = ownLayer == m_layer0 && !inherited.empty() ? inherited : m_layerNames[ownLayer];
             if (!Visible(layer))
                 continue;
-            model.pieces.push_back(Transformed(piece, xf));
+            model.pieces.push_back(Transformed(block.pieces[i], xf));
         }
         for (const Insert& ins : block.inserts) {
             const std::string& layer = ins.layer == "0" && !inherited.empty() ? inherited : ins.layer;
@@ -560,14 +570,19 @@ Model Reader::Expand() {
     const double expanded = Expanded("*ENTITIES", 0);
     if (expanded > static_cast<double>(kMaxPieces))
         Fail(0, "a drawing of at most " + std::to_string(kMaxPieces) + " pieces once its blocks are expanded");
-    model.pieces.reserve(static_cast<std::size_t>(expanded));
     if (const auto top = m_blocks.find("*ENTITIES"); top != m_blocks.end()) {
-        // The drawing's own pieces are placed already: moved, not copied.
-        for (auto& [layer, piece] : top->second.pieces)
-            if (Visible(m_layerNames[layer]))
-                model.pieces.push_back(std::move(piece));
-        top->second.pieces.clear();
-        Emit(top->second, Affine{}, std::string(), model);
+        // The drawing's own pieces are placed already: the visible ones kept in place, not copied.
+        Block& block = top->second;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < block.pieces.size(); ++i)
+            if (Visible(m_layerNames[block.layers[i]]) && kept++ != i)
+                block.pieces[kept - 1] = std::move(block.pieces[i]);
+        block.pieces.erase(block.pieces.begin() + static_cast<std::ptrdiff_t>(kept), block.pieces.end());
+        model.pieces = std::move(block.pieces);
+        block.pieces.clear();
+        block.layers.clear();
+        model.pieces.reserve(static_cast<std::size_t>(expanded));
+        Emit(block, Affine{}, std::string(), model);
     }
     if (!m_sawEof)
         m_warnings.push_back("the file has no EOF mark (it may be cut short)");

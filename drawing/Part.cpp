@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace kio::drawing {
 
@@ -148,11 +149,12 @@ std::variant<PartSummary, PartError> ReadPart(const std::string& path, const Par
     if (static_cast<std::size_t>(size) > kMaxPartFileBytes)
         return PartError{PartErrorCode::TooLarge,
                          path + ": expected a file of at most " + std::to_string(kMaxPartFileBytes >> 20) + " MB"};
-    std::string bytes(static_cast<std::size_t>(size), '\0');
+    // Not zeroed first: every byte is read over at once.
+    const auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
     in.seekg(0);
-    if (!in.read(bytes.data(), size))
+    if (!in.read(bytes.get(), size))
         return PartError{PartErrorCode::OpenFailed, path + ": cannot read: " + std::strerror(errno)};
-    return ReadPartBytes(path, bytes, options);
+    return ReadPartBytes(path, std::string_view(bytes.get(), static_cast<std::size_t>(size)), options);
 }
 
 } // namespace kio::drawing
