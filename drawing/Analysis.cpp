@@ -326,7 +326,9 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
                         Length(piece),
                         i,
                         static_cast<std::uint32_t>(piece.shape.index())};
-        if (!std::isfinite(item.length) || !std::isfinite(item.start.x + item.start.y + item.end.x + item.end.y))
+        // The middle counts too: the sort orders by it, and a NaN there would break its order.
+        if (!std::isfinite(item.length) ||
+            !std::isfinite(item.start.x + item.start.y + item.end.x + item.end.y + item.mid.x + item.mid.y))
             ++broken;
         else if (item.length == 0)
             ++zero;
