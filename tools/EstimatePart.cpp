@@ -1,5 +1,6 @@
 #include "EstimatePart.h"
 #include "CliSupport.h"
+#include "JsonOutput.h"
 #include "PartReport.h"
 
 #include <cmath>

@@ -2,10 +2,10 @@
 // kio-estimate's part options: length, corners and holes taken from a drawing or a wire program
 // (DXF, 3B, ISO) instead of being typed.
 
-#include "JsonOutput.h"
 #include "Part.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <ostream>
@@ -51,6 +51,6 @@ double PartLength(const drawing::PartSummary& part);
 void WritePartText(std::ostream& out, const drawing::PartSummary& part);
 void WriteContourTable(std::ostream& out, const drawing::PartSummary& part);
 // {"file", "format", "unit_scale", "length", "corners", "holes", "contours", "warnings"}.
-Json PartJsonObject(const drawing::PartSummary& part);
+nlohmann::ordered_json PartJsonObject(const drawing::PartSummary& part);
 
 } // namespace kio
