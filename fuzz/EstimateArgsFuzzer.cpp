@@ -1,7 +1,7 @@
 // The command-line estimator on any arguments (the input split at line breaks), run on a small
-// folder of its own: it either exits 0 with a complete result in UTF-8 and no message, or exits
-// 2 or 3 with messages and no output. Every text in the JSON output is what its bytes beside
-// it show as.
+// folder of its own: it either exits 0 with a complete result in UTF-8 and no message (but a part
+// file's warnings), or exits 2 or 3 with messages and no output. Every text in the JSON output is
+// what its bytes beside it show as.
 
 #include "EntryText.h"
 #include "Estimate.h"
@@ -118,8 +118,11 @@ bool IsNumberLine(const std::string& line, std::string_view name, std::size_t co
     return numbers.size() == count && std::all_of(numbers.begin(), numbers.end(), IsScreenNumber);
 }
 
-bool IsCompleteText(const std::string& out, bool hours) {
-    const auto lines = Lines(out);
+bool IsCompleteText(const std::string& out, bool hours, bool part) {
+    auto lines = Lines(out);
+    if (part && lines.size() == 9 && lines[1].starts_with("part: ") && lines[2].starts_with("length: ") &&
+        lines[3].starts_with("corners: ") && lines[4].starts_with("holes: "))
+        lines.erase(lines.begin() + 1, lines.begin() + 5);
     return out.ends_with('\n') && lines.size() == 5 && lines[0].starts_with("table: ") && lines[0].ends_with(".dat") &&
            IsNumberLine(lines[1], "speeds", kio::kPassCount) &&
            IsNumberLine(lines[2], "times (min)", kio::kPassCount) && IsNumberLine(lines[3], "total", 1) &&
@@ -152,15 +155,17 @@ bool IsTextWithBytes(const nlohmann::json& object, const std::string& name) {
 
 // Strict JSON (nlohmann's parser refuses text that is not UTF-8, unescaped control characters and
 // anything after the value) with every documented member.
-bool IsCompleteJson(const std::string& out, bool hours) {
+bool IsCompleteJson(const std::string& out, bool hours, bool part) {
     const auto json = nlohmann::json::parse(out, nullptr, false);
     if (!out.ends_with("}\n") || json.is_discarded() || !json.is_object())
         return false;
     std::set<std::string> names;
     for (const auto& member : json.items())
         names.insert(member.key());
-    const std::set<std::string> expected = {"table", "table_hex", "selection",  "speeds",    "times",
-                                            "total", "unit",      "times_unit", "total_unit"};
+    std::set<std::string> expected = {"table", "table_hex", "selection",  "speeds",    "times",
+                                      "total", "unit",      "times_unit", "total_unit"};
+    if (part)
+        expected.insert("part");
     if (names != expected || !IsTextWithBytes(json, "table") || json["unit"] != (hours ? "h" : "min") ||
         json["total_unit"] != json["unit"] || json["times_unit"] != "min")
         return false;
@@ -225,10 +230,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KIO_FUZZ_REQUIRE(out.str().empty() && IsErrorReport(err.str()));
         return 0;
     }
-    KIO_FUZZ_REQUIRE(err.str().empty());
-    KIO_FUZZ_REQUIRE(kio::IsUtf8(out.str()));
     const auto parsed = kio::ParseEstimateArgs(args);
     const auto& options = std::get<kio::EstimateOptions>(parsed);
+    // A part file's warnings are the only messages of a success.
+    const bool part = options.part.file.has_value();
+    KIO_FUZZ_REQUIRE(err.str().empty() ||
+                     (part && IsErrorReport(err.str()) && err.str().find(": warning: ") != std::string::npos));
+    KIO_FUZZ_REQUIRE(kio::IsUtf8(out.str()) || part); // the file name is printed as given
     switch (options.output) {
     case kio::EstimateOutput::Help:
         KIO_FUZZ_REQUIRE(out.str() == kio::EstimateHelp());
@@ -237,10 +245,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KIO_FUZZ_REQUIRE(out.str() == kio::EstimateVersion() + "\n");
         break;
     case kio::EstimateOutput::Text:
-        KIO_FUZZ_REQUIRE(IsCompleteText(out.str(), options.hours));
+        KIO_FUZZ_REQUIRE((options.part.contours || IsCompleteText(out.str(), options.hours, part)));
         break;
     case kio::EstimateOutput::Json:
-        KIO_FUZZ_REQUIRE(IsCompleteJson(out.str(), options.hours));
+        KIO_FUZZ_REQUIRE(IsCompleteJson(out.str(), options.hours, part));
         break;
     case kio::EstimateOutput::Slice:
         KIO_FUZZ_REQUIRE(IsCompleteSlice(out.str()));

@@ -139,9 +139,13 @@ const char* TotalUnit(bool hours) {
     return hours ? "h" : "min";
 }
 
-void WriteText(std::ostream& out, const std::string& table, const PassSpeeds& speeds, const MachiningTimes& times,
-               bool hours) {
-    out << "table: " << EntryDisplayText(table) << "\nspeeds:";
+void WriteText(std::ostream& out, const std::string& table, const std::optional<drawing::PartSummary>& part,
+               const PassSpeeds& speeds, const MachiningTimes& times, bool hours) {
+    out << "table: " << EntryDisplayText(table) << '\n';
+    if (part) {
+        WritePartText(out, *part);
+    }
+    out << "speeds:";
     for (const double speed : speeds) {
         out << ' ' << FormatScreenNumber(speed);
     }
@@ -168,7 +172,8 @@ Json JsonArray(const std::array<double, kPassCount>& values) {
 }
 
 void WriteJson(std::ostream& out, const std::string& table, const Choices& choices, int opening,
-               const PassSpeeds& speeds, const MachiningTimes& times, bool hours) {
+               const std::optional<drawing::PartSummary>& part, const PassSpeeds& speeds, const MachiningTimes& times,
+               bool hours) {
     Json json = Json::object();
     SetJsonText(json, "table", table);
     Json& selection = json["selection"] = Json::object();
@@ -182,6 +187,9 @@ void WriteJson(std::ostream& out, const std::string& table, const Choices& choic
     json["unit"] = TotalUnit(hours); // the total's unit; kept for one release beside total_unit
     json["times_unit"] = "min";
     json["total_unit"] = TotalUnit(hours);
+    if (part) {
+        json["part"] = PartJsonObject(*part);
+    }
     out << JsonLine(json);
 }
 
@@ -214,6 +222,18 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
     if (options.output == EstimateOutput::Version) {
         out << EstimateVersion() << '\n';
         return kExitOk;
+    }
+    std::optional<drawing::PartSummary> part;
+    if (options.part.file) {
+        part = ReadEstimatePart(options.part, err);
+        if (!part) {
+            return kExitData;
+        }
+        if (options.part.contours) {
+            WritePartText(out, *part);
+            WriteContourTable(out, *part);
+            return kExitOk;
+        }
     }
 
     const std::string startupPath = InFolder(options.dir, "kio.ini");
@@ -250,16 +270,16 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
         return kExitOk;
     }
     MachiningInput input;
-    input.length = options.length;
-    input.corners = options.corners;
-    input.holes = options.holes;
+    input.length = part && !options.part.lengthGiven ? PartLength(*part) : options.length;
+    input.corners = part && !options.part.cornersGiven ? part->corners : options.corners;
+    input.holes = part && !options.part.holesGiven ? part->holes : options.holes;
     input.speeds = *table.Record(trim, options.opening, choices[ThicknessList]->index);
     input.hoursFlag = options.hours ? 1 : 0;
     const MachiningTimes times = ComputeMachiningTimes(input, kCornerTime, kHoleTime);
     if (options.output == EstimateOutput::Json) {
-        WriteJson(out, name, choices, options.opening, input.speeds, times, options.hours);
+        WriteJson(out, name, choices, options.opening, part, input.speeds, times, options.hours);
     } else {
-        WriteText(out, name, input.speeds, times, options.hours);
+        WriteText(out, name, part, input.speeds, times, options.hours);
     }
     return kExitOk;
 }

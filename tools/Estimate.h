@@ -4,6 +4,7 @@
 // total, or one slice of the table. Unlike the window it reports every problem and exits
 // non-zero; it never creates or writes a file.
 
+#include "EstimatePart.h"
 #include "ExitStatus.h"
 #include "StartupFile.h"
 
@@ -28,6 +29,7 @@ struct EstimateOptions {
     double corners = 0;
     double holes = 0;
     bool hours = false;
+    EstimatePart part;
     EstimateOutput output = EstimateOutput::Text;
 };
 

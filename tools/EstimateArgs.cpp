@@ -38,6 +38,7 @@ struct Arguments {
     bool hours = false;
     bool json = false;
     bool slice = false;
+    PartArguments part;
 };
 
 void AddOptions(CLI::App& app, Arguments& arguments) {
@@ -56,6 +57,7 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
     app.add_flag("--hours", arguments.hours)->disable_flag_override();
     app.add_flag("--json", arguments.json)->disable_flag_override();
     app.add_flag("--slice", arguments.slice)->disable_flag_override();
+    AddPartOptions(app, arguments.part);
 }
 
 } // namespace
@@ -85,6 +87,17 @@ std::variant<EstimateOptions, UsageError> ParseEstimateArgs(std::span<const std:
     if (arguments.json && arguments.slice) {
         return UsageError{"options --json and --slice cannot be used together"};
     }
+    auto part = MakePartOptions(arguments.part);
+    if (const auto* problem = std::get_if<std::string>(&part)) {
+        return UsageError{*problem};
+    }
+    options.part = std::get<EstimatePart>(std::move(part));
+    if (options.part.contours && (arguments.json || arguments.slice)) {
+        return UsageError{"option --contours cannot be used with --json or --slice"};
+    }
+    options.part.lengthGiven = app.count("--length") > 0;
+    options.part.cornersGiven = app.count("--corners") > 0;
+    options.part.holesGiven = app.count("--holes") > 0;
 
     for (int list = 0; list < kListKeyCount; ++list) {
         if (arguments.selectionOptions[list]->count() > 0) {
@@ -130,6 +143,18 @@ Job:
   --corners NUMBER    number of corners, 0.5 min each on pass 1 (default 0)
   --holes NUMBER      number of holes, 2.0 min each on pass 1 (default 0)
   --hours             give the total in hours instead of minutes
+
+Part (length, corners and holes read from a DXF drawing, a 3B or an ISO wire program; the
+format is told by the content):
+  --part FILE         take length, corners and holes from FILE; an explicit --length,
+                      --corners or --holes overrides that one value; warnings about the
+                      file go to standard error and keep the exit status
+  --contours          with --part: instead of the estimate, list the part's contours
+                      (closed, length, corners, start point); needs no kio.ini
+  --units UNIT        the drawing's unit instead of its own: mm, cm, m, in or ft (DXF)
+  --layer NAME        take only this layer (repeatable; DXF)
+  --tolerance MM      end points closer than this meet (default 0.01, at most 1)
+  --corner-angle DEG  a turn larger than this is a corner (default 30)
 A NUMBER is read as the window reads its edits: blanks, an optional sign, digits with at
 most one '.', an optional exponent (e, E, d or D), blanks; like the window's edits it has
 at most 31 characters, and a longer one is refused.
@@ -139,6 +164,8 @@ Output:
   (default)           one item a line, numbers as the window shows them, texts as the
                       window shows them (UTF-8; GBK entries decoded):
                         table: FILE NAME
+                        part: FILE, length: MM, corners: N, holes: N (with --part,
+                          one a line)
                         speeds: S1 ... S9
                         times (min): T1 ... T9
                         total: TOTAL
@@ -147,7 +174,9 @@ Output:
                       wire, material, trim, thickness, opening), speeds, times, total,
                       times_unit (always min) and total_unit (min or h); each text comes
                       with the raw bytes in hex beside it (table_hex, text_hex), so the
-                      exact file name can be rebuilt; numbers as shortest round-trip
+                      exact file name can be rebuilt; with --part a "part" object (file,
+                      format, unit_scale, length, corners, holes, contours, warnings);
+                      numbers as shortest round-trip
                       decimals, non-finite ones as null. The key unit (the total's unit)
                       is kept for this release only: use total_unit.
   --slice             instead, the 20 rows of the window's list for the selected trim and
@@ -167,7 +196,9 @@ Exit status:
      longer than 31 characters
   3  data error: kio.ini missing or unreadable, a list too short for a default selection,
      a trim entry beyond the table's 9 or a thickness entry beyond its 20, a table file
-     name that is not a plain file name, a table file missing, short or unreadable
+     name that is not a plain file name, a table file missing, short or unreadable;
+     a part file that cannot be read or is none of the formats (the message names the
+     file and the line or byte where reading stopped)
 )";
 }
 

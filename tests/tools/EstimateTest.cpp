@@ -275,8 +275,9 @@ TEST_F(EstimateTest, HelpDescribesEveryOption) {
     const auto help = Run({"--help"}, false);
     EXPECT_EQ(help.status, kExitOk);
     for (const char* option :
-         {"--machine", "--wire", "--material", "--trim", "--thickness", "--opening", "--length", "--corners", "--holes",
-          "--hours", "--json", "--slice", "--dir", "--help", "--version"}) {
+         {"--machine", "--wire",  "--material", "--trim",  "--thickness", "--opening",   "--length",
+          "--corners", "--holes", "--hours",    "--json",  "--slice",     "--dir",       "--help",
+          "--version", "--part",  "--contours", "--units", "--layer",     "--tolerance", "--corner-angle"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
 }

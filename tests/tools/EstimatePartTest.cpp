@@ -1,0 +1,208 @@
+// kio-estimate with --part: the drawing's length, corners and holes go into the same estimate
+// as typed values would, each typed value overrides its one count, and reader problems are
+// data errors that name the file.
+
+#include "Estimate.h"
+#include "SpeedTable.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace kio {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 10 x 10 square as a wire program: 40 mm, four corners, one hole.
+constexpr const char* kSquareIso = "G92X0Y0\nG90G01X10.Y0\nX10.Y10.\nX0Y10.\nX0Y0\nM02\n";
+
+std::string DxfLine(const std::string& layer, double x1, double y1, double x2, double y2) {
+    std::ostringstream text;
+    text << "0\nLINE\n8\n" << layer << "\n10\n" << x1 << "\n20\n" << y1 << "\n11\n" << x2 << "\n21\n" << y2 << '\n';
+    return text.str();
+}
+
+// Two squares without a unit: 10 x 10 on layer A, 5 x 5 on layer B away from it.
+std::string TwoSquaresDxf() {
+    std::string body;
+    for (const auto& [layer, x, side] : {std::tuple{"A", 0.0, 10.0}, std::tuple{"B", 20.0, 5.0}}) {
+        body += DxfLine(layer, x, 0, x + side, 0) + DxfLine(layer, x + side, 0, x + side, side) +
+                DxfLine(layer, x + side, side, x, side) + DxfLine(layer, x, side, x, 0);
+    }
+    return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";
+}
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class EstimatePartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string ini = "0 M\n1 0.1 1 0.2 1 0.3\n2 S\n3 t0\n3 t1\n3 t2\n";
+        for (int row = 0; row < 6; ++row) {
+            ini += "4 h" + std::to_string(row) + "\n";
+        }
+        Write("kio.ini", ini + "99\n");
+        SpeedTable table;
+        table.SetRecord(2, 1, 5, {10, 20});
+        const auto image = table.Image();
+        Write("MS0.3.dat", std::string(image.begin(), image.end()));
+        Write("square.nc", kSquareIso);
+        Write("squares.dxf", TwoSquaresDxf());
+    }
+
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(m_dir / name, std::ios::binary) << bytes;
+    }
+    std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
+
+    Result Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--dir", m_dir.string()});
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunEstimateTool(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    testing::TemporaryFolder m_temporary{"kio-estimate-part"};
+    const fs::path& m_dir = m_temporary.Path();
+};
+
+// Everything after the part's lines, which is the estimate itself.
+std::string EstimateLines(const std::string& out) {
+    const auto speeds = out.find("speeds:");
+    return speeds == std::string::npos ? out : out.substr(speeds);
+}
+
+TEST_F(EstimatePartTest, PartGivesTheSameEstimateAsTypedValues) {
+    struct Case {
+        std::vector<std::string> extra; // beside --part square.nc
+        std::vector<std::string> typed; // the values the estimate must equal
+    };
+    const Case cases[] = {
+        {{}, {"--length", "40", "--corners", "4", "--holes", "1"}},
+        {{"--length", "100"}, {"--length", "100", "--corners", "4", "--holes", "1"}},
+        {{"--corners=0"}, {"--length", "40", "--corners", "0", "--holes", "1"}},
+        {{"--holes", "3", "--hours"}, {"--length", "40", "--corners", "4", "--holes", "3", "--hours"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--part", PathOf("square.nc")};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const auto fromPart = Run(args);
+        const auto typed = Run(c.typed);
+        EXPECT_EQ(fromPart.status, kExitOk);
+        EXPECT_EQ(fromPart.err, "");
+        EXPECT_EQ(fromPart.out, "table: MS0.3.dat\npart: " + PathOf("square.nc") +
+                                    "\nlength: 40.000\ncorners: 4\nholes: 1\n" + EstimateLines(typed.out))
+            << c.extra.size();
+    }
+}
+
+TEST_F(EstimatePartTest, JsonCarriesThePart) {
+    const auto result = Run({"--json", "--part", PathOf("squares.dxf"), "--units", "cm", "--layer", "B"});
+    ASSERT_EQ(result.status, kExitOk) << result.err;
+    const auto json = nlohmann::ordered_json::parse(result.out);
+    const auto& part = json.at("part");
+    std::vector<std::string> keys;
+    for (const auto& item : part.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"file", "format", "unit_scale", "length", "corners", "holes", "contours",
+                                              "warnings"}));
+    EXPECT_EQ(part["file"], PathOf("squares.dxf"));
+    EXPECT_EQ(part["format"], "dxf");
+    EXPECT_EQ(part["unit_scale"], 10);
+    EXPECT_EQ(part["length"], 200);
+    EXPECT_EQ(part["holes"], 1);
+    ASSERT_EQ(part["contours"].size(), 1u);
+    EXPECT_EQ(part["contours"][0]["closed"], true);
+    EXPECT_EQ(part["contours"][0]["corners"], 4);
+    EXPECT_EQ(part["warnings"], nlohmann::ordered_json::array());
+    // The estimate used the part: 200 mm at 10 mm/min on pass 1 and 20 on pass 2, 4 corners, 1 hole.
+    EXPECT_EQ(json["times"][0], 20 + 4 * 0.5 + 2.0);
+    EXPECT_EQ(json["times"][1], 10);
+}
+
+TEST_F(EstimatePartTest, ReadingOptionsReachTheReader) {
+    struct Case {
+        std::vector<std::string> options;
+        std::string summary;
+    };
+    const Case cases[] = {
+        {{}, "length: 60.000\ncorners: 8\nholes: 2\n"},
+        {{"--layer", "A"}, "length: 40.000\ncorners: 4\nholes: 1\n"},
+        {{"--layer", "A", "--layer=B"}, "length: 60.000\ncorners: 8\nholes: 2\n"},
+        {{"--units", "in"}, "length: 1524.000\ncorners: 8\nholes: 2\n"},
+        {{"--corner-angle", "90"}, "length: 60.000\ncorners: 0\nholes: 2\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--part", PathOf("squares.dxf")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto result = Run(args);
+        EXPECT_EQ(result.status, kExitOk) << result.err;
+        EXPECT_NE(result.out.find("part: " + PathOf("squares.dxf") + "\n" + c.summary), std::string::npos)
+            << result.out;
+    }
+}
+
+TEST_F(EstimatePartTest, ContoursListNeedsNoDataFolder) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> args = {"--part", PathOf("squares.dxf"), "--contours"};
+    EXPECT_EQ(RunEstimateTool(args, out, err), kExitOk); // the current folder has no kio.ini
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(out.str(), "part: " + PathOf("squares.dxf") +
+                             "\nlength: 60.000\ncorners: 8\nholes: 2\n"
+                             "contour  closed    length(mm)  corners  start(mm)\n"
+                             "      1  yes           40.000        4  0.000, 0.000\n"
+                             "      2  yes           20.000        4  20.000, 0.000\n"
+                             "  total  2             60.000        8\n");
+}
+
+TEST_F(EstimatePartTest, WarningsGoToStandardErrorAndKeepSuccess) {
+    Write("rapid.nc", "G92X0Y0\nG00X10.Y10.\nM02\n");
+    const auto result = Run({"--part", PathOf("rapid.nc")});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_NE(result.out.find("length: 0.000\ncorners: 0\nholes: 0\n"), std::string::npos);
+    EXPECT_EQ(result.err, "kio-estimate: " + PathOf("rapid.nc") + ": warning: nothing to cut was found\n");
+}
+
+TEST_F(EstimatePartTest, ProblemsAreReportedWithTheirStatus) {
+    Write("garbage.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nabc\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message; // part of standard error
+    };
+    const Case cases[] = {
+        {{"--part", PathOf("missing.nc")}, kExitData, PathOf("missing.nc") + ": cannot open"},
+        {{"--part", PathOf("garbage.dxf")}, kExitData, PathOf("garbage.dxf") + ":"},
+        {{"--part", PathOf("kio.ini")}, kExitData, "expected a DXF drawing, a 3B program or an ISO"},
+        {{"--part", m_dir.string()}, kExitData, "not a regular file"},
+        {{"--part", ""}, kExitUsage, "names no file"},
+        {{"--part", PathOf("square.nc"), "--units", "yd"}, kExitUsage, "none of mm, cm, m, in, ft"},
+        {{"--part", PathOf("square.nc"), "--tolerance", "0"}, kExitUsage, "--tolerance"},
+        {{"--part", PathOf("square.nc"), "--tolerance", "5"}, kExitUsage, "--tolerance"},
+        {{"--part", PathOf("square.nc"), "--corner-angle", "181"}, kExitUsage, "--corner-angle"},
+        {{"--part", PathOf("square.nc"), "--contours", "--json"}, kExitUsage, "--contours"},
+        {{"--contours"}, kExitUsage, "need --part"},
+        {{"--layer", "A"}, kExitUsage, "need --part"},
+    };
+    for (const auto& c : cases) {
+        const auto result = Run(c.args);
+        EXPECT_EQ(result.status, c.status) << c.message;
+        EXPECT_EQ(result.out, "") << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
+
+} // namespace
+} // namespace kio

@@ -1,0 +1,110 @@
+#include "EstimatePart.h"
+#include "CliSupport.h"
+#include "JsonOutput.h"
+#include "PartReport.h"
+
+#include <cmath>
+
+namespace kio {
+namespace {
+
+// The tolerance bridges drawing slop, not real gaps: beyond a millimetre, separate contours
+// would be joined silently.
+constexpr double kMaxTolerance = 1.0;
+
+CLI::Validator RangeArgument(double low, double high, bool lowIncluded, std::string words) {
+    return CLI::Validator(
+        [=](const std::string& text) -> std::string {
+            if (const auto problem = NumberArgumentProblem(text)) {
+                return *problem;
+            }
+            const double value = ReadNumberArgument(text);
+            const bool aboveLow = lowIncluded ? value >= low : value > low;
+            return aboveLow && value <= high ? std::string() : "'" + text + "' is not " + words;
+        },
+        "NUMBER");
+}
+
+} // namespace
+
+void AddPartOptions(CLI::App& app, PartArguments& arguments) {
+    arguments.fileOption = app.add_option("--part", arguments.file)->check([](const std::string& text) {
+        return text.empty() ? "'' names no file" : std::string();
+    });
+    arguments.unitsOption = app.add_option("--units", arguments.units)->check([](const std::string& text) {
+        return drawing::UnitScaleFromName(text) ? std::string() : "'" + text + "' is none of mm, cm, m, in, ft";
+    });
+    app.add_option("--layer", arguments.layers)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    arguments.toleranceOption =
+        app.add_option("--tolerance", arguments.tolerance)
+            ->check(RangeArgument(0, kMaxTolerance, false, "a tolerance above 0 and up to 1 mm"));
+    arguments.cornerAngleOption = app.add_option("--corner-angle", arguments.cornerAngle)
+                                      ->check(RangeArgument(0, 180, true, "an angle from 0 to 180 degrees"));
+    app.add_flag("--contours", arguments.contours)->disable_flag_override();
+}
+
+std::variant<EstimatePart, std::string> MakePartOptions(const PartArguments& arguments) {
+    EstimatePart part;
+    part.contours = arguments.contours;
+    const bool partOnly = arguments.contours || arguments.unitsOption->count() > 0 || !arguments.layers.empty() ||
+                          arguments.toleranceOption->count() > 0 || arguments.cornerAngleOption->count() > 0;
+    if (arguments.fileOption->count() == 0) {
+        if (partOnly) {
+            return std::string("options --contours, --units, --layer, --tolerance and --corner-angle need --part");
+        }
+        return part;
+    }
+    part.file = arguments.file;
+    if (arguments.unitsOption->count() > 0) {
+        part.reading.unitScale = drawing::UnitScaleFromName(arguments.units);
+    }
+    part.reading.layers = arguments.layers;
+    if (arguments.toleranceOption->count() > 0) {
+        part.reading.tolerance = ReadNumberArgument(arguments.tolerance);
+    }
+    if (arguments.cornerAngleOption->count() > 0) {
+        part.reading.cornerAngle = ReadNumberArgument(arguments.cornerAngle);
+    }
+    return part;
+}
+
+std::optional<drawing::PartSummary> ReadEstimatePart(const EstimatePart& part, std::ostream& err) {
+    auto read = drawing::ReadPart(*part.file, part.reading);
+    if (const auto* error = std::get_if<drawing::PartError>(&read)) {
+        err << "kio-estimate: " << error->message << '\n';
+        return std::nullopt;
+    }
+    auto summary = std::get<drawing::PartSummary>(std::move(read));
+    for (const std::string& line : drawing::PartWarningLines(summary)) {
+        err << "kio-estimate: " << summary.file << ": " << line << '\n';
+    }
+    return summary;
+}
+
+double PartLength(const drawing::PartSummary& part) {
+    return std::round(part.length * 1000) / 1000;
+}
+
+void WritePartText(std::ostream& out, const drawing::PartSummary& part) {
+    for (const std::string& line : drawing::PartTextLines(part)) {
+        out << line << '\n';
+    }
+}
+
+void WriteContourTable(std::ostream& out, const drawing::PartSummary& part) {
+    for (const std::string& line : drawing::ContourTableLines(part)) {
+        out << line << '\n';
+    }
+}
+
+Json PartJsonObject(const drawing::PartSummary& part) {
+    const nlohmann::json plain = drawing::PartJson(part);
+    Json object = Json::object();
+    for (const char* key : {"file", "format", "unit_scale", "length", "corners", "holes", "contours", "warnings"}) {
+        // Through text: the two JSON types differ only in key order, which the tools keep as documented.
+        object[key] = Json::parse(plain.at(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+    return object;
+}
+
+} // namespace kio
