@@ -2,6 +2,8 @@
 
 #include "ExactNumber.h"
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 namespace kio {
@@ -87,6 +89,25 @@ std::variant<SliceBlock, SliceTextProblem> ParseSliceText(std::string_view text)
         }
     }
     return block;
+}
+
+std::vector<SliceRowChange> ChangedSliceRows(const SpeedTable& table, int trim, int opening, const SliceBlock& block) {
+    std::vector<SliceRowChange> changes;
+    if (!SpeedTable::IsRecordIndex(trim, opening, 0))
+        return changes;
+    for (int row = 0; row < kThicknessCount; ++row) {
+        const PassSpeeds current = *table.Record(trim, opening, row);
+        const PassSpeeds& pasted = block.speeds[static_cast<std::size_t>(row)];
+        SliceRowChange change{row, {}};
+        for (int pass = 0; pass < kPassCount; ++pass) {
+            const auto index = static_cast<std::size_t>(pass);
+            if (std::bit_cast<std::uint64_t>(current[index]) != std::bit_cast<std::uint64_t>(pasted[index]))
+                change.passes.push_back(pass);
+        }
+        if (!change.passes.empty())
+            changes.push_back(std::move(change));
+    }
+    return changes;
 }
 
 } // namespace kio

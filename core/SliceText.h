@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace kio {
 
@@ -44,5 +45,15 @@ struct SliceTextProblem {
 // 20 rows, after a header row when there is one (a first row whose second cell is not a number); CR LF or LF; a last
 // line end and blank lines at the end are ignored.
 std::variant<SliceBlock, SliceTextProblem> ParseSliceText(std::string_view text);
+
+// A record of the slice that a block would change, and its passes (0-based) that differ.
+struct SliceRowChange {
+    int thickness = 0;
+    std::vector<int> passes;
+};
+
+// The rows whose speeds differ from the block's, in thickness order, compared by their bits: the same NaN is
+// no change, -0 over +0 is one. Nothing when (trim, opening) addresses no slice.
+std::vector<SliceRowChange> ChangedSliceRows(const SpeedTable& table, int trim, int opening, const SliceBlock& block);
 
 } // namespace kio

@@ -203,6 +203,8 @@ const std::array kMenus = std::to_array<MenuTemplate>({{IDR_MENU, kMainMenuItems
 constexpr std::array kMainAccelerators = std::to_array<AcceleratorEntry>({
     {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE_TABLE},
     {FVIRTKEY, VK_F5, IDC_COMPUTE},
+    {FVIRTKEY | FCONTROL, 'C', ID_EDIT_COPY_SLICE},
+    {FVIRTKEY | FCONTROL, 'V', ID_EDIT_PASTE_SLICE},
 });
 
 const std::array kAccelerators = std::to_array<AcceleratorTable>({{IDR_ACCELERATORS, kMainAccelerators}});

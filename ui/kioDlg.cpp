@@ -1,5 +1,6 @@
 #include "kioDlg.h"
 
+#include "Clipboard.h"
 #include "FieldHints.h"
 #include "FileIo.h"
 #include "FormMessages.h"
@@ -7,6 +8,7 @@
 #include "MachiningTime.h"
 #include "NumberText.h"
 #include "SaveMessages.h"
+#include "SliceMessages.h"
 #include "StartupMessages.h"
 #include "TableFile.h"
 
@@ -170,6 +172,8 @@ BEGIN_MESSAGE_MAP(CKioDlg, CDialog)
     ON_COMMAND(ID_FILE_NEW_TABLE, &CKioDlg::OnNewTable)
     ON_COMMAND(ID_FILE_SAVE_TABLE, &CKioDlg::OnSaveTable)
     ON_COMMAND(ID_FILE_SAVE_TABLE_AS, &CKioDlg::OnSaveTableAs)
+    ON_COMMAND(ID_EDIT_COPY_SLICE, &CKioDlg::OnCopySlice)
+    ON_COMMAND(ID_EDIT_PASTE_SLICE, &CKioDlg::OnPasteSlice)
 END_MESSAGE_MAP()
 
 BOOL CKioDlg::OnInitDialog() {
@@ -587,6 +591,93 @@ bool CKioDlg::ConfirmOverwrite(const std::string& name, const kio::SaveOutcome& 
     const std::string question =
         refused.result == kio::SaveResult::Deleted ? kio::FileDeletedQuestion(name) : kio::FileChangedQuestion(name);
     return AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK;
+}
+
+// Ctrl+C and Ctrl+V belong to the speed list only while it has the focus; an edit that has it
+// copies and pastes its own text before these shortcuts are looked at.
+bool CKioDlg::ListHasFocus() const {
+    const CWnd* pFocus = CWnd::GetFocus();
+    return pFocus != nullptr && pFocus->GetDlgCtrlID() == IDC_SPEED_LIST;
+}
+
+// The slice the list shows, with every bit of each speed, for a spreadsheet.
+void CKioDlg::OnCopySlice() {
+    if (!ListHasFocus()) {
+        return;
+    }
+    std::vector<std::string> entries;
+    for (int row = 0; row < kListRows; ++row) {
+        entries.push_back(ThicknessText(row).str());
+    }
+    if (const auto text = kio::FormatSliceText(m_table, m_comboTrim.GetCurSel(), m_nOpening, entries)) {
+        SetClipboardFormats({{"text/plain", *text}});
+    }
+}
+
+// A slice from a spreadsheet goes into the table in memory as 导入数据库 stores one record:
+// after a question that lists the records it changes; 保存 writes the file.
+void CKioDlg::OnPasteSlice() {
+    if (!ListHasFocus()) {
+        return;
+    }
+    ReadScreen();
+    const int trim = m_comboTrim.GetCurSel();
+    if (kio::SpeedTable::IsRecordIndex(trim, m_nOpening, 0)) {
+        PasteSlice(trim);
+    }
+    WriteScreen();
+}
+
+void CKioDlg::PasteSlice(int trim) {
+    const std::optional<std::string> text = GetClipboardFormat("text/plain");
+    if (!text) {
+        AfxMessageBox(kio::NoSliceTextMessage().c_str(), kWarning);
+        return;
+    }
+    const auto parsed = kio::ParseSliceText(*text);
+    if (const auto* problem = std::get_if<kio::SliceTextProblem>(&parsed)) {
+        AfxMessageBox(kio::SliceRefusedMessage(*problem).c_str(), kWarning);
+        return;
+    }
+    const auto& block = std::get<kio::SliceBlock>(parsed);
+    const std::vector<kio::SliceRowChange> changes = kio::ChangedSliceRows(m_table, trim, m_nOpening, block);
+    if (changes.empty()) {
+        AfxMessageBox(kio::SliceUnchangedMessage().c_str(), MB_OK);
+        return;
+    }
+    if (!ConfirmSlicePaste(trim, block, changes)) {
+        return;
+    }
+    for (const kio::SliceRowChange& change : changes) {
+        m_table.SetRecord(trim, m_nOpening, change.thickness, block.speeds[static_cast<std::size_t>(change.thickness)]);
+    }
+    if (const int thickness = m_comboThickness.GetCurSel(); thickness >= 0) {
+        LoadPassSpeeds(trim, m_nOpening, thickness);
+    }
+    RefreshList(trim, m_nOpening);
+}
+
+bool CKioDlg::ConfirmSlicePaste(int trim, const kio::SliceBlock& block,
+                                const std::vector<kio::SliceRowChange>& changes) {
+    kio::SlicePasteView view;
+    CString entry;
+    m_comboTrim.GetLBText(trim, entry);
+    view.trimEntry = entry.str();
+    if (const CWnd* pOpening = GetDlgItem(IDC_OPENING_CLOSE + m_nOpening)) {
+        CString name;
+        pOpening->GetWindowText(name);
+        view.openingName = name.str();
+    }
+    for (int row = 0; row < kListRows; ++row) {
+        view.thicknessEntries.push_back(ThicknessText(row).str());
+        const std::string pasted = TrimBlanks(block.thicknessEntries[static_cast<std::size_t>(row)]);
+        if (view.thicknessMismatch.empty() && !pasted.empty() && pasted != view.thicknessEntries.back()) {
+            view.thicknessMismatch = "列表第 " + std::to_string(row + 1) + " 行：粘贴的是 “" + pasted + "”，列表为 “" +
+                                     view.thicknessEntries.back() + "”";
+        }
+    }
+    return AfxMessageBox(kio::SlicePasteQuestion(view, changes).c_str(), MB_OKCANCEL | MB_ICONQUESTION,
+                         {"存入", "取消"}) == IDOK;
 }
 
 void CKioDlg::LoadPassSpeeds(int trim, int opening, int thickness) {

@@ -8,6 +8,7 @@
 #include "Afx.h"
 #include "ColorListCtrl.h"
 #include "Resource.h"
+#include "SliceText.h"
 #include "SpeedTable.h"
 #include "StartupFile.h"
 #include "TableFile.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CAboutDlg : public CDialog {
 public:
@@ -70,6 +72,8 @@ protected:
     void OnNewTable();
     void OnSaveTable();
     void OnSaveTableAs();
+    void OnCopySlice();
+    void OnPasteSlice();
 
     DECLARE_MESSAGE_MAP()
 
@@ -103,6 +107,9 @@ private:
     void RefreshList(int trim, int opening);
     void RewriteListRow(int trim, int opening, int thickness);
     CString ThicknessText(int index) const;
+    bool ListHasFocus() const;
+    void PasteSlice(int trim);
+    bool ConfirmSlicePaste(int trim, const kio::SliceBlock& block, const std::vector<kio::SliceRowChange>& changes);
     bool HasRecordSelection(int trim, int thickness) const;
     bool ConfirmOverwrite(const std::string& name, const kio::SaveOutcome& refused) const;
 

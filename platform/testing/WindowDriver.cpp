@@ -225,6 +225,12 @@ void PressKey(Key key) {
     case Key::CtrlS:
         QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
         break;
+    case Key::CtrlC:
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+        break;
+    case Key::CtrlV:
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        break;
     case Key::Up:
         QTest::keyClick(target, Qt::Key_Up);
         break;

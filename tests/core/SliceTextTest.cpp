@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -88,6 +89,24 @@ TEST(SliceText, SaysWhereABlockOfTheWrongShapeOrContentIsRefused) {
         EXPECT_EQ(problem.line, c.line) << c.text;
         EXPECT_EQ(problem.cell, c.cell) << c.text;
     }
+}
+
+TEST(SliceText, ChangedRowsCompareBits) {
+    const SpeedTable table = TrickyTable();
+    auto block = std::get<SliceBlock>(ParseSliceText(*FormatSliceText(table, 2, 1, Entries(20))));
+    EXPECT_TRUE(ChangedSliceRows(table, 2, 1, block).empty()); // the NaN of row 8 equals itself
+
+    block.speeds[7][0] = 0.0; // was -0
+    block.speeds[3][4] = std::nextafter(block.speeds[3][4], 100.0);
+    block.speeds[3][8] = std::numeric_limits<double>::quiet_NaN();
+    const auto changes = ChangedSliceRows(table, 2, 1, block);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].thickness, 3);
+    EXPECT_EQ(changes[0].passes, (std::vector<int>{4, 8}));
+    EXPECT_EQ(changes[1].thickness, 7);
+    EXPECT_EQ(changes[1].passes, std::vector<int>{0});
+
+    EXPECT_TRUE(ChangedSliceRows(table, 9, 1, block).empty());
 }
 
 } // namespace
