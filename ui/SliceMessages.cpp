@@ -27,6 +27,11 @@ std::string NoSliceTextMessage() {
     return "剪贴板中没有文字可以粘贴。\n请在表格软件中复制 20 行（厚度和九刀速度）后再粘贴。";
 }
 
+std::string SliceNotFiniteMessage(int row, int pass) {
+    return "第 " + std::to_string(row) + " 行第 " + std::to_string(pass) +
+           " 刀的速度不是有限的数（inf 或 nan），窗口无法计算，未粘贴。\n请用 kio-table import 导入这类数值。";
+}
+
 std::string SliceRefusedMessage(const SliceTextProblem& problem) {
     switch (problem.error) {
     case SliceTextError::RowCount:

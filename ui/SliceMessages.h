@@ -13,6 +13,9 @@ namespace kio {
 std::string NoSliceTextMessage();
 // Where and why the block does not fit the list; line and cell as the problem counts them.
 std::string SliceRefusedMessage(const SliceTextProblem& problem);
+// A changed speed is not a finite number: the form could neither show it as a number it reads
+// back nor compute with it. Row and pass count from 1.
+std::string SliceNotFiniteMessage(int row, int pass);
 // The block equals the slice: there is nothing to store.
 std::string SliceUnchangedMessage();
 

@@ -645,6 +645,16 @@ void CKioDlg::PasteSlice(int trim) {
         AfxMessageBox(kio::SliceUnchangedMessage().c_str(), MB_OK);
         return;
     }
+    // kio-table keeps such values; the form would stop reading its own screen at them.
+    for (const kio::SliceRowChange& change : changes) {
+        for (const int pass : change.passes) {
+            const auto row = static_cast<std::size_t>(change.thickness);
+            if (!std::isfinite(block.speeds[row][static_cast<std::size_t>(pass)])) {
+                AfxMessageBox(kio::SliceNotFiniteMessage(change.thickness + 1, pass + 1).c_str(), kWarning);
+                return;
+            }
+        }
+    }
     if (!ConfirmSlicePaste(trim, block, changes)) {
         return;
     }

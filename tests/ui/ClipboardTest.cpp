@@ -133,6 +133,10 @@ TEST_F(ClipboardTest, BlockThatDoesNotFitIsRefusedSayingWhere) {
     const std::string row40 = "\n40\t" + kio::FormatExactNumber(FormFolder::Speed(0, 2, 1, 3, 0)) + '\t' +
                               kio::FormatExactNumber(FormFolder::Speed(0, 2, 1, 3, 1)) + '\t';
     notANumber.insert(notANumber.find(row40) + row40.size(), "12,5x");
+    std::string infinite = good;
+    const std::string row40Start = "\n40\t";
+    const std::size_t firstSpeed = infinite.find(row40Start) + row40Start.size();
+    infinite.replace(firstSpeed, infinite.find('\t', firstSpeed) - firstSpeed, "inf");
     std::string shortRow = good;
     shortRow.erase(shortRow.find("\n10\t") + 1, 3); // the first row without its thickness cell
     struct Case {
@@ -149,6 +153,9 @@ TEST_F(ClipboardTest, BlockThatDoesNotFitIsRefusedSayingWhere) {
         {{{kPlainText, shortRow}},
          "剪贴板中的内容不能粘贴到速度列表：第 2 行有 9 格，应有 10 格（厚度和九刀速度，以制表符分隔）。\n"
          "速度表没有改动。"},
+        {{{kPlainText, infinite}},
+         "第 4 行第 1 刀的速度不是有限的数（inf 或 nan），窗口无法计算，未粘贴。\n请用 kio-table import "
+         "导入这类数值。"},
         {{{"image/png", "\x89PNG"}},
          "剪贴板中没有文字可以粘贴。\n请在表格软件中复制 20 行（厚度和九刀速度）后再粘贴。"},
     };
