@@ -1,6 +1,7 @@
 #pragma once
-// Control objects for edits, combo boxes, buttons and labels, and menus.
+// Control objects for edits, combo boxes, buttons and labels.
 
+#include "Menu.h"
 #include "Wnd.h"
 
 class CEdit : public CWnd {
@@ -32,12 +33,3 @@ public:
 };
 
 class CStatic : public CWnd {};
-
-// A menu of a window: the menu bar or the system menu.
-class CMenu {
-public:
-    virtual ~CMenu() = default;
-    virtual BOOL AppendMenu(UINT flags, UINT_PTR id = 0, const char* text = nullptr) = 0;
-    virtual UINT GetMenuState(UINT id) const = 0; // MF_ flags; 0xFFFFFFFF when no such item
-    virtual int GetMenuItemCount() const = 0;
-};

@@ -55,7 +55,7 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
     } catch (const ExchangeFailed&) {
         return FALSE;
     } catch (const std::exception&) {
-        AfxMessageBox(61704, MB_ICONEXCLAMATION);
+        AfxMessageBox(AFX_IDP_INTERNAL_FAILURE, MB_ICONEXCLAMATION);
         return FALSE;
     }
 }
@@ -104,7 +104,7 @@ void DDX_Text(CDataExchange* pDX, int id, double& value) {
     const CString text = CWnd::FromHandle(control)->GetWindowTextPrefix(static_cast<int>(kio::kScreenNumberMaxChars));
     const std::optional<double> number = kio::ReadScreenNumber(text.str());
     if (!number) {
-        AfxMessageBox(61713, MB_ICONEXCLAMATION);
+        AfxMessageBox(AFX_IDP_NOT_A_NUMBER, MB_ICONEXCLAMATION);
         pDX->Fail();
     }
     value = *number;

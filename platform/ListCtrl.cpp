@@ -72,12 +72,12 @@ BOOL CListCtrl::GetItem(LVITEM* item) const {
 
 BOOL CListCtrl::SetItemText(int index, int subItem, const char* text) {
     ListViewHandle* list = List(m_hWnd);
-    return list != nullptr && list->SetText(index, subItem, text);
+    return list != nullptr && list->SetItemText(index, subItem, text);
 }
 
 CString CListCtrl::GetItemText(int index, int subItem) const {
     const ListViewHandle* list = List(m_hWnd);
-    return list != nullptr ? CString(list->Text(index, subItem)) : CString();
+    return list != nullptr ? CString(list->ItemText(index, subItem)) : CString();
 }
 
 BOOL CListCtrl::SetItemData(int index, DWORD_PTR data) {
@@ -168,3 +168,10 @@ CEdit* CListCtrl::EditLabel(int index) {
 
 // A list whose rows its control object draws overrides this; the base draws nothing.
 void CListCtrl::DrawItem(LPDRAWITEMSTRUCT /*drawItem*/) {}
+
+LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_DRAWITEM)
+        return CWnd::WindowProc(message, wParam, lParam);
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    return TRUE;
+}

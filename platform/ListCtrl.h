@@ -1,7 +1,7 @@
 #pragma once
 // The list view in report view: columns with a header, rows of fixed height with texts,
 // item data and states, horizontal scrolling, in-place label editing, and owner-drawn rows,
-// for which the list calls DrawItem of the object attached to it.
+// which the list asks of the object attached to it with WM_DRAWITEM, handled by DrawItem.
 
 #include "Controls.h"
 #include "Gdi.h"
@@ -102,4 +102,7 @@ public:
 
     // Paints one owner-drawn row; the list calls it for every row it paints.
     virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
+
+    // An owner-drawn list asks for each row with WM_DRAWITEM, which goes to DrawItem.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

@@ -12,8 +12,8 @@
 namespace {
 
 constexpr std::array<StringResource, 2> kPlatformStrings{{
-    {61704, "内部应用程序出错。"},
-    {61713, "请键入一个数。"},
+    {AFX_IDP_INTERNAL_FAILURE, "内部应用程序出错。"},
+    {AFX_IDP_NOT_A_NUMBER, "请键入一个数。"},
 }};
 
 const char* FindPlatformString(UINT id) {

@@ -8,17 +8,15 @@
 
 #include "WinApp.h"
 
-#include "Dialog.h"
 #include "ResourceTable.h"
+#include "internal/AppRun.h"
 #include "internal/IconHandle.h"
-#include "internal/ModalHooks.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include <cerrno>
-#include <iostream>
 #include <string>
 
 namespace {
@@ -74,29 +72,13 @@ int AfxWinMain(int argc, char** argv, const ResourceTable& resources) {
     return g_screenshotFailed ? 1 : 0;
 }
 
-void AfxScreenshotFirstDialog(const char* pngPath) {
-    const std::string path = pngPath ? pngPath : "";
-    if (!AfxDisplayAvailable())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Nobody is there to answer: a message box goes to stderr and takes its Cancel (or OK).
-    SetMessageBoxHook([](const MessageBoxRequest& request) {
-        std::cerr << program_invocation_short_name << ": " << request.text << '\n';
-        const UINT buttons = request.type & 0x0F;
-        return buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL ? IDCANCEL : IDOK;
-    });
-    AddDialogShownHook(nullptr, [path](CDialog& dialog) {
-        QCoreApplication::processEvents(); // let pending layout and paint requests settle
-        // The reason goes to stderr, which speaks English like the rest of the command line.
-        if (g_toolkitTranslator)
-            QCoreApplication::removeTranslator(g_toolkitTranslator);
-        CString reason;
-        if (!dialog.SaveWindowImage(path.c_str(), &reason)) {
-            std::cerr << program_invocation_short_name << ": cannot write the screenshot '" << path
-                      << "': " << reason.str() << '\n';
-            g_screenshotFailed = true;
-        }
-        dialog.EndDialog(IDCANCEL);
-    });
+void MarkScreenshotFailed() {
+    g_screenshotFailed = true;
+}
+
+void RemoveToolkitTranslations() {
+    if (g_toolkitTranslator)
+        QCoreApplication::removeTranslator(g_toolkitTranslator);
 }
 
 bool AfxDisplayAvailable() {

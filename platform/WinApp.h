@@ -1,6 +1,7 @@
 #pragma once
 // The application object and the start of the program.
 
+#include "Screenshot.h"
 #include "Wnd.h"
 
 struct ResourceTable;
@@ -35,13 +36,6 @@ CWinApp* AfxGetApp();
 // Starts the toolkit with the program's arguments and the resources, then runs theApp.
 // Returns the process's exit code.
 int AfxWinMain(int argc, char** argv, const ResourceTable& resources);
-
-// After the first modal dialog has been shown and painted, renders it to a PNG file and
-// closes it with IDCANCEL. For screenshots of the program on any display, offscreen too, and
-// without one: the toolkit then draws offscreen. The run is unattended, so message boxes are
-// not shown: their text goes to stderr and they take their Cancel (or OK). A file that cannot
-// be written is reported on stderr, and AfxWinMain then returns 1. Call before AfxWinMain.
-void AfxScreenshotFirstDialog(const char* pngPath);
 
 // False when the toolkit would need a display and none is named: its platform is X11 or
 // Wayland (the default when none is set) and neither DISPLAY nor WAYLAND_DISPLAY is set.

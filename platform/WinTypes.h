@@ -92,6 +92,7 @@ inline constexpr UINT WM_SETFOCUS = 0x0007;
 inline constexpr UINT WM_KILLFOCUS = 0x0008;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_ICONERASEBKGND = 0x0027;
+inline constexpr UINT WM_DRAWITEM = 0x002B;
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
@@ -114,6 +115,10 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 inline constexpr UINT SC_CLOSE = 0xF060;
 inline constexpr UINT ID_HELP = 0xE146;
+
+// Strings the layer shows itself; built in, and the program's string table may override them.
+inline constexpr UINT AFX_IDP_INTERNAL_FAILURE = 61704; // a handler failed
+inline constexpr UINT AFX_IDP_NOT_A_NUMBER = 61713;     // a number field holds no number
 
 // Window styles
 inline constexpr DWORD WS_POPUP = 0x80000000;

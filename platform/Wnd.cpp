@@ -7,10 +7,9 @@
 #include "Wnd.h"
 
 #include "Dialog.h"
-#include "internal/DialogWindow.h"
-#include "internal/IconHandle.h"
 #include "internal/ModalHooks.h"
 #include "internal/TextCodec.h"
+#include "internal/WindowHandle.h"
 
 #include <QApplication>
 #include <QImageWriter>
@@ -62,9 +61,7 @@ int CWnd::GetDlgCtrlID() const {
 }
 
 CWnd* CWnd::GetParent() const {
-    if (const DialogHandle* dialog = AsDialog(m_hWnd))
-        return FromHandle(dialog->owner);
-    return m_hWnd ? FromHandle(m_hWnd->parent) : nullptr;
+    return m_hWnd ? FromHandle(m_hWnd->ParentOrOwner()) : nullptr;
 }
 
 CWnd* CWnd::GetNextWindow(UINT flag) const {
@@ -199,31 +196,15 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
-    DialogHandle* dialog = AsDialog(m_hWnd);
-    if (!dialog)
-        return nullptr;
-    HICON& slot = dialog->icons[bigIcon ? 1 : 0];
-    HICON previous = std::exchange(slot, icon);
-    // Qt has one window icon with all sizes: the big icon, or the small one without it.
-    HICON shown = dialog->icons[1] ? dialog->icons[1] : dialog->icons[0];
-    dialog->widget->setWindowIcon(shown ? shown->icon : QIcon());
-    return previous;
+    return m_hWnd ? m_hWnd->SetIcon(icon, bigIcon != FALSE) : nullptr;
 }
 
 CMenu* CWnd::GetSystemMenu(BOOL revert) const {
-    DialogHandle* dialog = AsDialog(m_hWnd);
-    if (!dialog || !dialog->systemMenu)
-        return nullptr;
-    if (revert) {
-        ResetSystemMenu(*dialog);
-        return nullptr;
-    }
-    return dialog->systemMenu.get();
+    return m_hWnd ? m_hWnd->SystemMenu(revert != FALSE) : nullptr;
 }
 
 CMenu* CWnd::GetMenu() const {
-    const DialogHandle* dialog = AsDialog(m_hWnd);
-    return dialog ? dialog->menuBar.get() : nullptr;
+    return m_hWnd ? m_hWnd->MenuBar() : nullptr;
 }
 
 LRESULT CWnd::Default() {

@@ -17,8 +17,8 @@ inline constexpr UINT IDM_ABOUTBOX = 0x0010;
 // Strings
 inline constexpr UINT IDS_ABOUTBOX = 101;
 inline constexpr UINT IDS_ADMIN_PROMPT = 32776;
-inline constexpr UINT IDP_NOT_A_NUMBER = 61713;
-inline constexpr UINT IDP_INTERNAL_FAILURE = 61704;
+inline constexpr UINT IDP_NOT_A_NUMBER = AFX_IDP_NOT_A_NUMBER;
+inline constexpr UINT IDP_INTERNAL_FAILURE = AFX_IDP_INTERNAL_FAILURE;
 
 // Controls of the main form
 inline constexpr int IDC_STATIC = -1;

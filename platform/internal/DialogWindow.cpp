@@ -21,6 +21,7 @@
 #include "../ResourceTable.h"
 #include "ControlHandles.h"
 #include "DialogUnits.h"
+#include "IconHandle.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,6 +29,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+
+#include <utility>
 
 namespace {
 
@@ -122,11 +125,30 @@ RECT DialogHandle::ClientRect() const {
     return client ? RECT{0, 0, client->width(), client->height()} : RECT{};
 }
 
+HICON DialogHandle::SetIcon(HICON icon, bool big) {
+    HICON previous = std::exchange(icons[big ? 1 : 0], icon);
+    // Qt has one window icon with all sizes: the big icon, or the small one without it.
+    HICON shown = icons[1] ? icons[1] : icons[0];
+    widget->setWindowIcon(shown ? shown->icon : QIcon());
+    return previous;
+}
+
+CMenu* DialogHandle::SystemMenu(bool revert) {
+    if (!systemMenu)
+        return nullptr;
+    if (revert) {
+        ResetSystemMenu(*this);
+        return nullptr;
+    }
+    return systemMenu.get();
+}
+
 DialogHandle* AsDialog(HWND hWnd) {
     return dynamic_cast<DialogHandle*>(hWnd);
 }
 
 DialogHandle* CreateDialogWindow(const DialogTemplate& t, CDialog& dialog, HWND owner) {
+    SetDispatchFailureHandler([] { AfxMessageBox(AFX_IDP_INTERNAL_FAILURE, MB_ICONEXCLAMATION); });
     QWidget* ownerWidget = owner && owner->widget ? owner->widget->window() : nullptr;
     auto* window = new DialogWindow(ownerWidget, WindowFlagsFor(t));
     window->setObjectName(QString::number(t.id));

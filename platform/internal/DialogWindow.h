@@ -43,6 +43,10 @@ struct DialogHandle : WindowHandle {
     RECT ClientRect() const override;
     bool IsEnabled() const override { return !disabled; }
     void SetEnabled(bool enabled) override { disabled = !enabled; }
+    WindowHandle* ParentOrOwner() const override { return owner; }
+    HICON SetIcon(HICON icon, bool big) override;
+    CMenu* SystemMenu(bool revert) override;
+    CMenu* MenuBar() const override { return menuBar.get(); }
 
 private:
     ShownText m_caption;

@@ -26,7 +26,7 @@ HWND ListViewHandle::BeginLabelEdit(int row) {
     info.hdr = {this, static_cast<UINT_PTR>(id), LVN_BEGINLABELEDIT};
     info.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
     info.item.iItem = row;
-    info.item.pszText = Text(row, 0).c_str();
+    info.item.pszText = ItemText(row, 0).c_str();
     info.item.lParam = Data(row);
     info.item.state = State(row);
     if (NotifyParent(this, &info.hdr) != 0 || row >= RowCount())
@@ -42,7 +42,7 @@ HWND ListViewHandle::BeginLabelEdit(int row) {
     const int minimumWidth = QFontMetrics(view->font()).averageCharWidth() * kMinimumEditorChars;
     const QRect area(bounds.left(), bounds.top(), std::max(labelWidth, minimumWidth), bounds.height());
     editor->setGeometry(area.intersected(ClientArea()));
-    editor->setText(DecodeText(Text(row, 0)));
+    editor->setText(DecodeText(ItemText(row, 0)));
     editor->selectAll();
     m_editRow = row;
     editor->show();
@@ -70,5 +70,5 @@ void ListViewHandle::EndLabelEdit(bool commit) {
     info.item.pszText = commit ? text.c_str() : nullptr;
     // Without a handler the parent answers 0 and the label keeps its old text.
     if (NotifyParent(this, &info.hdr) != 0 && commit)
-        SetText(row, 0, text.c_str());
+        SetItemText(row, 0, text.c_str());
 }

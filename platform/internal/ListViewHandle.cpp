@@ -213,7 +213,7 @@ bool ListViewHandle::SetRow(const LVITEM& item) {
     // Sub-item 0 is the label, which every row has; other sub-items need their column.
     if (item.iSubItem > 0 && item.iSubItem >= ColumnCount())
         return false;
-    if ((item.mask & LVIF_TEXT) && !SetText(item.iItem, item.iSubItem, item.pszText))
+    if ((item.mask & LVIF_TEXT) && !SetItemText(item.iItem, item.iSubItem, item.pszText))
         return false;
     // State and item data belong to the row, whatever sub-item the request names.
     if (item.iSubItem == 0 && (item.mask & LVIF_PARAM))
@@ -230,7 +230,7 @@ bool ListViewHandle::GetRow(LVITEM& item) const {
         return false;
     const ListRow& row = m_rows[static_cast<std::size_t>(item.iItem)];
     if (item.mask & LVIF_TEXT)
-        item.pszText = Text(item.iItem, item.iSubItem).c_str();
+        item.pszText = ItemText(item.iItem, item.iSubItem).c_str();
     if (item.mask & LVIF_PARAM)
         item.lParam = row.data;
     if (item.mask & LVIF_STATE)
@@ -238,7 +238,7 @@ bool ListViewHandle::GetRow(LVITEM& item) const {
     return true;
 }
 
-bool ListViewHandle::SetText(int row, int subItem, const char* text) {
+bool ListViewHandle::SetItemText(int row, int subItem, const char* text) {
     if (row < 0 || row >= RowCount() || subItem < 0 || (subItem > 0 && subItem >= ColumnCount()))
         return false;
     std::vector<std::string>& texts = m_rows[static_cast<std::size_t>(row)].texts;
@@ -254,7 +254,7 @@ bool ListViewHandle::SetText(int row, int subItem, const char* text) {
     return true;
 }
 
-const std::string& ListViewHandle::Text(int row, int subItem) const {
+const std::string& ListViewHandle::ItemText(int row, int subItem) const {
     if (row < 0 || row >= RowCount() || subItem < 0)
         return kNoText;
     const std::vector<std::string>& texts = m_rows[static_cast<std::size_t>(row)].texts;
@@ -460,8 +460,7 @@ void ListViewHandle::PaintRows() {
 
     const QRect client = ClientArea();
     DeviceContextHandle dc(m_surface, region, view->font(), view->viewport());
-    auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(this));
-    const bool ownerDraw = (style & LVS_OWNERDRAWFIXED) != 0 && list != nullptr;
+    const bool ownerDraw = (style & LVS_OWNERDRAWFIXED) != 0;
     const bool focus = view->hasFocus();
     QRect bounds;
     for (int row = TopRow(); RowBounds(row, bounds) && bounds.top() <= client.bottom(); ++row) {
@@ -485,10 +484,16 @@ void ListViewHandle::PaintRows() {
         request.hDC = &dc;
         request.rcItem = {bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
         request.itemData = static_cast<DWORD_PTR>(data.data);
-        list->DrawItem(&request);
-        // DrawItem may have deleted rows.
+        // Straight to the object's WindowProc, not DispatchToWindow: a failing handler ends
+        // the whole WM_PAINT, reported once, rather than every row.
+        CWnd* owner = CWnd::FromHandle(this);
+        const LRESULT drawn =
+            owner->WindowProc(WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&request));
+        // The handler may have deleted rows.
         if (row >= RowCount())
             break;
+        if (drawn == 0) // nobody draws the rows: the list does
+            PaintRowPlainly(dc, row, bounds);
     }
 }
 
@@ -509,7 +514,7 @@ void ListViewHandle::PaintRowPlainly(DeviceContextHandle& dc, int row, const QRe
     for (int column = 0; column < ColumnCount(); ++column) {
         const int width = m_columns[static_cast<std::size_t>(column)].width;
         const QRect cell(left + 2, bounds.top(), std::max(width - 4, 0), bounds.height());
-        dc.Text(DecodeText(Text(row, column)), cell, DT_VCENTER | DT_SINGLELINE);
+        dc.Text(DecodeText(ItemText(row, column)), cell, DT_VCENTER | DT_SINGLELINE);
         left += width;
     }
     if ((state & LVIS_FOCUSED) && focus)

@@ -1,7 +1,7 @@
 #pragma once
 // The list view's own behaviour behind its HWND: columns, rows with texts, item data and
-// states, the region waiting to be painted, and the painting itself, in which every row is
-// handed to the attached object's DrawItem (owner-drawn lists) or drawn plainly.
+// states, the region waiting to be painted, and the painting itself, in which an owner-drawn
+// list asks its object to draw every row with WM_DRAWITEM; a row nobody draws is drawn plainly.
 //
 // Owner-draw actions: a row repainted only because its selected bit changed is asked with
 // ODA_SELECT, only because its focused bit changed or the list gained or lost the keyboard
@@ -19,6 +19,7 @@
 // Only the layer's own sources include this.
 
 #include "../ListCtrl.h"
+#include "ListSelection.h"
 #include "Surface.h"
 #include "WindowHandle.h"
 
@@ -40,7 +41,7 @@ struct ListRow {
     LPARAM data = 0;
 };
 
-class ListViewHandle final : public WindowHandle, public SurfaceOwner {
+class ListViewHandle final : public WindowHandle, public SurfaceOwner, public ListRows {
 public:
     ListViewHandle(QWidget* parentWidget, const ControlTemplate& control);
     ~ListViewHandle() override;
@@ -65,20 +66,20 @@ public:
     int ContentWidth() const;
 
     // Rows
-    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    int RowCount() const override { return static_cast<int>(m_rows.size()); }
     int InsertRow(const LVITEM& item);
     bool DeleteRow(int row);
     void DeleteAllRows();
     bool SetRow(const LVITEM& item);
     bool GetRow(LVITEM& item) const;
-    bool SetText(int row, int subItem, const char* text);
-    const std::string& Text(int row, int subItem) const;
+    bool SetItemText(int row, int subItem, const char* text);
+    const std::string& ItemText(int row, int subItem) const;
     bool SetData(int row, LPARAM data);
     LPARAM Data(int row) const;
     // Row -1 changes every row.
-    bool SetState(int row, UINT state, UINT mask);
-    UINT State(int row) const;
-    int NextRow(int start, UINT flags) const;
+    bool SetState(int row, UINT state, UINT mask) override;
+    UINT State(int row) const override;
+    int NextRow(int start, UINT flags) const override;
 
     // Geometry, in client coordinates
     QRect ClientArea() const;

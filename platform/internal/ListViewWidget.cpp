@@ -49,7 +49,8 @@ void LabelEditor::focusOutEvent(QFocusEvent* event) {
 }
 
 ListViewWidget::ListViewWidget(ListViewHandle& list, QWidget* parent)
-    : QAbstractScrollArea(parent), m_list(list), m_header(new QHeaderView(Qt::Horizontal, viewport())) {
+    : QAbstractScrollArea(parent), m_list(list), m_header(new QHeaderView(Qt::Horizontal, viewport())),
+      m_selection(list) {
     setFocusPolicy(Qt::StrongFocus);
     if (list.style & WS_BORDER) {
         setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -131,17 +132,13 @@ void ListViewWidget::UpdateScrollRanges() {
 
 void ListViewWidget::RowsInserted(int row) {
     m_editTimer.stop();
-    if (m_anchor >= row)
-        ++m_anchor;
+    m_selection.RowInserted(row);
     UpdateScrollRanges();
 }
 
 void ListViewWidget::RowsDeleted(int row) {
     m_editTimer.stop();
-    if (m_anchor == row)
-        m_anchor = -1;
-    else if (m_anchor > row)
-        --m_anchor;
+    m_selection.RowDeleted(row);
     UpdateScrollRanges();
 }
 
@@ -221,28 +218,25 @@ void ListViewWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ListViewWidget::keyPressEvent(QKeyEvent* event) {
-    const int count = m_list.RowCount();
     const int focused = m_list.NextRow(-1, LVNI_FOCUSED);
-    const int page = std::max(1, m_list.VisibleRows() - 1);
-    int target = 0;
+    ListKey key = ListKey::Up;
     switch (event->key()) {
     case Qt::Key_Up:
-        target = focused - 1;
         break;
     case Qt::Key_Down:
-        target = focused + 1;
+        key = ListKey::Down;
         break;
     case Qt::Key_Home:
-        target = 0;
+        key = ListKey::Home;
         break;
     case Qt::Key_End:
-        target = count - 1;
+        key = ListKey::End;
         break;
     case Qt::Key_PageUp:
-        target = focused - page;
+        key = ListKey::PageUp;
         break;
     case Qt::Key_PageDown:
-        target = std::max(focused, 0) + page;
+        key = ListKey::PageDown;
         break;
     case Qt::Key_Left:
         horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -263,8 +257,12 @@ void ListViewWidget::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    if (count > 0)
-        MoveFocusTo(std::clamp(target, 0, count - 1), event->modifiers());
+    const int target = m_selection.KeyTarget(key, m_list.VisibleRows());
+    if (target < 0)
+        return;
+    m_selection.MoveFocusTo(target, (event->modifiers() & Qt::ControlModifier) != 0,
+                            (event->modifiers() & Qt::ShiftModifier) != 0);
+    m_list.EnsureVisible(target);
 }
 
 void ListViewWidget::changeEvent(QEvent* event) {
@@ -277,50 +275,9 @@ void ListViewWidget::changeEvent(QEvent* event) {
 }
 
 void ListViewWidget::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
-    if (row < 0) {
-        if (!(modifiers & Qt::ControlModifier))
-            SelectOnly(-1);
-        return;
-    }
-    if ((modifiers & Qt::ShiftModifier) && m_anchor >= 0) {
-        if (!(modifiers & Qt::ControlModifier))
-            SelectOnly(-1);
-        SelectRange(m_anchor, row);
-    } else if (modifiers & Qt::ControlModifier) {
-        m_list.SetState(row, m_list.State(row) ^ LVIS_SELECTED, LVIS_SELECTED);
-        m_anchor = row;
-    } else {
-        SelectOnly(row);
-        m_anchor = row;
-    }
-    m_list.SetState(row, LVIS_FOCUSED, LVIS_FOCUSED);
-    m_list.EnsureVisible(row);
-}
-
-void ListViewWidget::MoveFocusTo(int row, Qt::KeyboardModifiers modifiers) {
-    if (modifiers & Qt::ShiftModifier) {
-        SelectOnly(-1);
-        SelectRange(m_anchor >= 0 ? m_anchor : row, row);
-    } else if (!(modifiers & Qt::ControlModifier)) {
-        SelectOnly(row);
-        m_anchor = row;
-    }
-    m_list.SetState(row, LVIS_FOCUSED, LVIS_FOCUSED);
-    m_list.EnsureVisible(row);
-}
-
-void ListViewWidget::SelectOnly(int row) {
-    for (int other = m_list.NextRow(-1, LVNI_SELECTED); other >= 0; other = m_list.NextRow(other, LVNI_SELECTED)) {
-        if (other != row)
-            m_list.SetState(other, 0, LVIS_SELECTED);
-    }
+    m_selection.Click(row, (modifiers & Qt::ControlModifier) != 0, (modifiers & Qt::ShiftModifier) != 0);
     if (row >= 0)
-        m_list.SetState(row, LVIS_SELECTED, LVIS_SELECTED);
-}
-
-void ListViewWidget::SelectRange(int from, int to) {
-    for (int row = std::min(from, to); row <= std::max(from, to); ++row)
-        m_list.SetState(row, LVIS_SELECTED, LVIS_SELECTED);
+        m_list.EnsureVisible(row);
 }
 
 void ListViewWidget::EditTimerFired() {

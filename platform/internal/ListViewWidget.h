@@ -6,6 +6,8 @@
 // the focus and select, Ctrl with them moves the focus only, F2 or a second click on the
 // focused selected row edits its label. Only the layer's own sources include this.
 
+#include "ListSelection.h"
+
 #include <QAbstractScrollArea>
 #include <QLineEdit>
 #include <QPointer>
@@ -60,9 +62,6 @@ private:
     void MeasureFont();
     void LayoutHeader();
     void ClickRow(int row, Qt::KeyboardModifiers modifiers);
-    void MoveFocusTo(int row, Qt::KeyboardModifiers modifiers);
-    void SelectOnly(int row);
-    void SelectRange(int from, int to);
     void HeaderSectionResized(int index, int oldSize, int newSize);
     void EditTimerFired();
 
@@ -73,7 +72,7 @@ private:
     QTimer m_editTimer;
     int m_headerHeight = 0;
     int m_rowHeight = 1;
-    int m_anchor = -1;
+    ListSelection m_selection;
     int m_editCandidate = -1;
     bool m_syncingHeader = false;
     bool m_focusFromClick = false;

@@ -1,7 +1,7 @@
 #pragma once
 // Menus of a dialog: the menu bar made from a menu template, and the system menu.
 
-#include "../Controls.h"
+#include "../Menu.h"
 #include "../ResourceTable.h"
 
 #include <QPointer>

@@ -6,8 +6,6 @@
 
 #include "WindowHandle.h"
 
-#include "../Dialog.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -111,11 +109,18 @@ void Release(HWND hWnd) {
     registry.handles.erase(hWnd);
 }
 
+DispatchFailureHandler g_failureHandler = nullptr;
+
 void ReportFailure() {
-    AfxMessageBox(61704, MB_ICONEXCLAMATION);
+    if (g_failureHandler)
+        g_failureHandler();
 }
 
 } // namespace
+
+void SetDispatchFailureHandler(DispatchFailureHandler handler) {
+    g_failureHandler = handler;
+}
 
 WindowHandle::~WindowHandle() = default;
 

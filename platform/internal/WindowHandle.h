@@ -48,6 +48,12 @@ struct WindowHandle {
     // the layer sending it when the widget is resized.
     virtual bool SendsOwnSize() const { return false; }
 
+    // What only a top-level window has; a child window answers with its parent and nulls.
+    virtual WindowHandle* ParentOrOwner() const { return parent; }
+    virtual HICON SetIcon(HICON /*icon*/, bool /*big*/) { return nullptr; }
+    virtual CMenu* SystemMenu(bool /*revert*/) { return nullptr; }
+    virtual CMenu* MenuBar() const { return nullptr; }
+
     bool hasBeenActive = false; // the window has been the active window at least once
 
 private:
@@ -75,8 +81,13 @@ HWND FocusHandleFor(const QWidget* widget);
 
 // Delivers a message to the window's handling object (WindowProc), with it as the current
 // message for GetCurrentMessage and Default. An exception escaping a handler is reported
-// with the platform's message and the message's result is 0.
+// through the failure handler and the message's result is 0.
 LRESULT DispatchToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Tells the user that a message handler failed. Windows cannot show a message box, so the
+// dialogs register one; until then a failure is only swallowed.
+using DispatchFailureHandler = void (*)();
+void SetDispatchFailureHandler(DispatchFailureHandler handler);
 
 // Sends a control notification to the control's dialog: WM_COMMAND with the code, or
 // WM_NOTIFY with the header (hwndFrom and idFrom are filled in). Dropped while the dialog

@@ -1,8 +1,8 @@
 // The colour list's rows, columns, colour records, row state, display flags and window
 // handlers, on a real list in an offscreen dialog.
 
+#include "ColorListFixtures.h"
 #include "ListDriver.h"
-#include "ListTestDialog.h"
 #include "WindowDriver.h"
 
 #include <gtest/gtest.h>

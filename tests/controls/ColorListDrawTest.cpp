@@ -3,8 +3,8 @@
 // their stop rule, and the repaint when the focus comes and goes. Pictures go to the build
 // tree's images folder.
 
+#include "ColorListFixtures.h"
 #include "ListDriver.h"
-#include "ListTestDialog.h"
 #include "WindowDriver.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,11 @@
 #pragma once
-// A small dialog with an edit and two report lists, the test programs' own resources, list
-// control objects that record what the list asks of them, and the images folder.
+// A small dialog with an edit and two report lists, the test programs' own resources, and the
+// images folder.
 
 #include "Afx.h"
-#include "ColorListCtrl.h"
 
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace list_test {
@@ -51,23 +49,3 @@ private:
     CWnd& m_list;
     CWnd& m_plainList;
 };
-
-// A colour list that counts its WM_PAINT messages and owner-draw requests.
-class CountingColorList : public CColorListCtrl {
-public:
-    explicit CountingColorList(int nColumns) : CColorListCtrl(nColumns) {}
-
-    int paints = 0;
-    std::vector<std::pair<int, UINT>> requests; // row and action bits, in order
-
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void DrawItem(LPDRAWITEMSTRUCT drawItem) override;
-};
-
-// Column names and equal percentage widths for SetColumnHeader.
-struct ColumnSetup {
-    CStringArray names;
-    CByteArray widths;
-};
-ColumnSetup Columns(int count, BYTE percent);
-CStringArray RowTexts(int count, const std::string& prefix);

@@ -1,0 +1,9 @@
+#pragma once
+// A picture of the program's first dialog, for screenshots made from the command line.
+
+// After the first modal dialog has been shown and painted, renders it to a PNG file and
+// closes it with IDCANCEL. For screenshots of the program on any display, offscreen too, and
+// without one: the toolkit then draws offscreen. The run is unattended, so message boxes are
+// not shown: their text goes to stderr and they take their Cancel (or OK). A file that cannot
+// be written is reported on stderr, and AfxWinMain then returns 1. Call before AfxWinMain.
+void AfxScreenshotFirstDialog(const char* pngPath);
