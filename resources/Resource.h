@@ -112,3 +112,4 @@ inline constexpr UINT ID_FILE_SAVE_TABLE = 32773;
 inline constexpr UINT ID_FILE_SAVE_TABLE_AS = 32774;
 inline constexpr UINT ID_SYSTEM_PASSWORD = 32775;
 inline constexpr UINT ID_SYSTEM_ADMIN = 32776;
+inline constexpr UINT ID_QUOTE = 32777; // Ctrl+P and the form's context menu: the quote dialog

@@ -170,6 +170,8 @@ BEGIN_MESSAGE_MAP(CKioDlg, CDialog)
     ON_COMMAND(ID_FILE_NEW_TABLE, &CKioDlg::OnNewTable)
     ON_COMMAND(ID_FILE_SAVE_TABLE, &CKioDlg::OnSaveTable)
     ON_COMMAND(ID_FILE_SAVE_TABLE_AS, &CKioDlg::OnSaveTableAs)
+    ON_COMMAND(ID_QUOTE, &CKioDlg::OnQuote)
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 BOOL CKioDlg::OnInitDialog() {

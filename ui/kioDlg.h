@@ -70,6 +70,8 @@ protected:
     void OnNewTable();
     void OnSaveTable();
     void OnSaveTableAs();
+    void OnQuote();
+    void OnContextMenu(CWnd* pWnd, POINT point);
 
     DECLARE_MESSAGE_MAP()
 

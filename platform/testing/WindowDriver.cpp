@@ -225,6 +225,9 @@ void PressKey(Key key) {
     case Key::CtrlS:
         QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
         break;
+    case Key::CtrlP:
+        QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier);
+        break;
     case Key::Up:
         QTest::keyClick(target, Qt::Key_Up);
         break;

@@ -180,7 +180,7 @@ TEST_F(EstimateQuoteTest, BadQuoteArgumentsAreUsageErrors) {
 
 TEST_F(EstimateQuoteTest, BatchWritesGoodJobsAndReportsBadLines) {
     WriteFile("kio-rates.ini", "machine_rate = 60\nmachine_rate.甲 = 120\n");
-    // A square of 10 by 10 entered from its corner.
+    // A square of 10 by 10 entered from its corner: 40 long, 4 corners, 1 hole.
     WriteFile("square.nc", "G92 X0 Y0\nG90 G01 X10. Y0\nX10. Y10.\nX0 Y10.\nX0 Y0\nM30\n");
     WriteFile("jobs.csv", "\xEF\xBB\xBFMachine,Wire,Material,Trim,Opening,Thickness,Length,Corners,Holes,Quantity\r\n"
                           ",,,,,,100,4,1,2\r\n"
@@ -199,7 +199,7 @@ TEST_F(EstimateQuoteTest, BatchWritesGoodJobsAndReportsBadLines) {
                           "2,MS0.3.dat,14,5,0,0,0,0,0,0,0,19,min,2,38.00,19.00,EUR\n"
                           "4,甲S0.3.dat,9,2.5,0,0,0,0,0,0,0,11.5,min,1,23.00,23.00,EUR\n"
                           "6,MS0.3.dat,12,5,0,0,0,0,0,0,0,17,min,1,17.00,17.00,EUR\n"
-                          "9,MS0.3.dat,SQUARE\n");
+                          "9,MS0.3.dat,8,2,0,0,0,0,0,0,0,10,min,3,30.00,10.00,EUR\n");
     for (const char* line : {"jobs.csv:5: ", "jobs.csv:7: ", "jobs.csv:8: ", "jobs.csv:10: "}) {
         EXPECT_NE(result.err.find(line), std::string::npos) << line << " in " << result.err;
     }
