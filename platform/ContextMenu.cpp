@@ -96,7 +96,8 @@ BOOL CPopupMenu::TrackPopupMenu(UINT /*flags*/, int x, int y, CWnd* pWnd) const 
         const QPointer<QWidget> window = target->widget;
         const UINT id = item.id;
         QObject::connect(
-            action, &QAction::triggered, menu,
+            // Queued on the window: the menu is deleted once it closes, before the command runs.
+            action, &QAction::triggered, target->widget.data(),
             [window, id] {
                 if (HWND hWnd = HandleFromWidget(window))
                     DispatchToWindow(hWnd, WM_COMMAND, id, 0);
