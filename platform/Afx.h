@@ -1,6 +1,7 @@
 #pragma once
 // Everything the dialog and control code uses of the window layer.
 
+#include "ContextMenu.h"
 #include "Controls.h"
 #include "Dialog.h"
 #include "Gdi.h"

@@ -199,12 +199,13 @@ constexpr std::array kMainMenuItems = std::to_array<MenuItemTemplate>({
 
 const std::array kMenus = std::to_array<MenuTemplate>({{IDR_MENU, kMainMenuItems}});
 
-// Ctrl+S saves as 保存 on the menu does; F5 computes as 计算 does.
+// Ctrl+S saves as 保存 on the menu does; F5 computes as 计算 does; Ctrl+P opens the quote.
 constexpr std::array kMainAccelerators = std::to_array<AcceleratorEntry>({
     {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE_TABLE},
     {FVIRTKEY, VK_F5, IDC_COMPUTE},
     {FVIRTKEY | FCONTROL, 'C', ID_EDIT_COPY_SLICE},
     {FVIRTKEY | FCONTROL, 'V', ID_EDIT_PASTE_SLICE},
+    {FVIRTKEY | FCONTROL, 'P', ID_QUOTE},
 });
 
 const std::array kAccelerators = std::to_array<AcceleratorTable>({{IDR_ACCELERATORS, kMainAccelerators}});

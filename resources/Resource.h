@@ -112,6 +112,7 @@ inline constexpr UINT ID_FILE_SAVE_TABLE = 32773;
 inline constexpr UINT ID_FILE_SAVE_TABLE_AS = 32774;
 inline constexpr UINT ID_SYSTEM_PASSWORD = 32775;
 inline constexpr UINT ID_SYSTEM_ADMIN = 32776;
+inline constexpr UINT ID_QUOTE = 32777; // Ctrl+P and the form's context menu: the quote dialog
 
 // Shortcut commands of the speed list: Ctrl+C copies and Ctrl+V pastes the slice it shows
 inline constexpr UINT ID_EDIT_COPY_SLICE = 32800;

@@ -140,7 +140,7 @@ const char* TotalUnit(bool hours) {
 }
 
 void WriteText(std::ostream& out, const std::string& table, const std::optional<drawing::PartSummary>& part,
-               const PassSpeeds& speeds, const MachiningTimes& times, bool hours) {
+               const PassSpeeds& speeds, const MachiningTimes& times, bool hours, const std::optional<Quote>& quote) {
     out << "table: " << EntryDisplayText(table) << '\n';
     if (part) {
         WritePartText(out, *part);
@@ -154,6 +154,11 @@ void WriteText(std::ostream& out, const std::string& table, const std::optional<
         out << ' ' << FormatScreenNumber(time);
     }
     out << "\ntotal: " << FormatScreenNumber(times.total) << "\nunit: " << TotalUnit(hours) << '\n';
+    if (quote) {
+        for (const auto& line : QuoteTextLines(*quote)) {
+            out << line << '\n';
+        }
+    }
 }
 
 Json JsonChoice(int index, std::string_view text) {
@@ -173,7 +178,7 @@ Json JsonArray(const std::array<double, kPassCount>& values) {
 
 void WriteJson(std::ostream& out, const std::string& table, const Choices& choices, int opening,
                const std::optional<drawing::PartSummary>& part, const PassSpeeds& speeds, const MachiningTimes& times,
-               bool hours) {
+               bool hours, const std::optional<Quote>& quote) {
     Json json = Json::object();
     SetJsonText(json, "table", table);
     Json& selection = json["selection"] = Json::object();
@@ -189,6 +194,9 @@ void WriteJson(std::ostream& out, const std::string& table, const Choices& choic
     json["total_unit"] = TotalUnit(hours);
     if (part) {
         json["part"] = PartJsonObject(*part);
+    }
+    if (quote) {
+        json["quote"] = QuoteJson(*quote);
     }
     out << JsonLine(json);
 }
@@ -222,6 +230,9 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
     if (options.output == EstimateOutput::Version) {
         out << EstimateVersion() << '\n';
         return kExitOk;
+    }
+    if (!options.batch.empty()) {
+        return RunEstimateBatch(options, out, err);
     }
     std::optional<drawing::PartSummary> part;
     if (options.part.file) {
@@ -269,19 +280,59 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
         WriteSlice(out, table, settings->lists[ThicknessList], trim, options.opening);
         return kExitOk;
     }
-    MachiningInput input;
-    input.length = part && !options.part.lengthGiven ? PartLength(*part) : options.length;
-    input.corners = part && !options.part.cornersGiven ? part->corners : options.corners;
-    input.holes = part && !options.part.holesGiven ? part->holes : options.holes;
-    input.speeds = *table.Record(trim, options.opening, choices[ThicknessList]->index);
-    input.hoursFlag = options.hours ? 1 : 0;
-    const MachiningTimes times = ComputeMachiningTimes(input, kCornerTime, kHoleTime);
+    const PassSpeeds speeds = *table.Record(trim, options.opening, choices[ThicknessList]->index);
+    const double length = part && !options.part.lengthGiven ? PartLength(*part) : options.length;
+    const double corners = part && !options.part.cornersGiven ? part->corners : options.corners;
+    const double holes = part && !options.part.holesGiven ? part->holes : options.holes;
+    const MachiningTimes times = EstimateTimes(speeds, length, corners, holes, options.hours);
+    std::optional<Quote> quote;
+    if (options.quote.wanted) {
+        // A quote prices minutes, whatever unit the total is shown in.
+        const double minutes = options.hours ? EstimateTimes(speeds, length, corners, holes, false).total : times.total;
+        const QuoteRates rates(options.dir, options.quote, err);
+        quote = ComputeQuote(minutes, options.quote.quantity, rates.ForMachine(choices[MachineList]->text));
+    }
     if (options.output == EstimateOutput::Json) {
-        WriteJson(out, name, choices, options.opening, part, input.speeds, times, options.hours);
+        WriteJson(out, name, choices, options.opening, part, speeds, times, options.hours, quote);
     } else {
-        WriteText(out, name, part, input.speeds, times, options.hours);
+        WriteText(out, name, part, speeds, times, options.hours, quote);
     }
     return kExitOk;
+}
+
+MachiningTimes EstimateTimes(const PassSpeeds& speeds, double length, double corners, double holes, bool hours) {
+    MachiningInput input;
+    input.length = length;
+    input.corners = corners;
+    input.holes = holes;
+    input.speeds = speeds;
+    input.hoursFlag = hours ? 1 : 0;
+    return ComputeMachiningTimes(input, kCornerTime, kHoleTime);
+}
+
+std::variant<JobSelection, std::string>
+SelectJob(const StartupSettings& settings, const std::array<std::optional<std::string>, kListKeyCount>& selections) {
+    EstimateOptions options;
+    options.selections = selections;
+    const auto resolved = ResolveAll(settings, options);
+    if (const auto* problems = std::get_if<std::vector<Problem>>(&resolved)) {
+        std::string message;
+        for (const auto& problem : *problems) {
+            message += (message.empty() ? "" : "; ") + problem.message;
+        }
+        return message;
+    }
+    const auto& choices = std::get<Choices>(resolved);
+    JobSelection selection;
+    selection.machine = choices[MachineList]->text;
+    selection.table = DataFileName(choices[MachineList]->text, choices[WireList]->text, choices[MaterialList]->text);
+    if (!IsValidDataFileName(selection.table)) {
+        return "the machine, material and wire diameter entries make " + QuotedEntry(selection.table) +
+               ", which is not a plain file name";
+    }
+    selection.trim = choices[TrimList]->index;
+    selection.thickness = choices[ThicknessList]->index;
+    return selection;
 }
 
 int RunEstimateTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {

@@ -5,7 +5,9 @@
 // non-zero; it never creates or writes a file.
 
 #include "EstimatePart.h"
+#include "EstimateQuote.h"
 #include "ExitStatus.h"
+#include "MachiningTime.h"
 #include "StartupFile.h"
 
 #include <array>
@@ -31,6 +33,8 @@ struct EstimateOptions {
     bool hours = false;
     EstimatePart part;
     EstimateOutput output = EstimateOutput::Text;
+    QuoteRequest quote;
+    std::string batch; // a file of jobs to estimate and quote instead of one job
 };
 
 struct UsageError {
@@ -44,6 +48,25 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
 
 // Parses the arguments (without the program name) and runs them; returns the exit status.
 int RunEstimateTool(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+// One job's selection: the machine entry, the table file's name and the record's indexes.
+struct JobSelection {
+    std::string machine;
+    std::string table;
+    int trim = 0;
+    int thickness = 0;
+};
+
+// The selection that the arguments (an entry's bytes, its text or "#N"; unset: default) make,
+// or every problem with it, one a line.
+std::variant<JobSelection, std::string>
+SelectJob(const StartupSettings& settings, const std::array<std::optional<std::string>, kListKeyCount>& selections);
+
+// The times as the window computes them; the total in hours when hours is set.
+MachiningTimes EstimateTimes(const PassSpeeds& speeds, double length, double corners, double holes, bool hours);
+
+// Estimates and quotes every job of options.batch (Estimate.h's batch format); returns the exit status.
+int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ostream& err);
 
 std::string EstimateHelp();
 std::string EstimateVersion(); // one line, without its line end

@@ -39,6 +39,8 @@ struct Arguments {
     bool json = false;
     bool slice = false;
     PartArguments part;
+    std::string batch;
+    QuoteArguments quote;
 };
 
 void AddOptions(CLI::App& app, Arguments& arguments) {
@@ -58,6 +60,21 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
     app.add_flag("--json", arguments.json)->disable_flag_override();
     app.add_flag("--slice", arguments.slice)->disable_flag_override();
     AddPartOptions(app, arguments.part);
+    app.add_option("--batch", arguments.batch)->check([](const std::string& text) {
+        return text.empty() ? "'' names no file" : std::string();
+    });
+    AddQuoteOptions(app, arguments.quote);
+}
+
+// Options that describe one job and so have no place in a batch, whose jobs are its lines.
+std::optional<std::string> BatchProblem(const CLI::App& app) {
+    for (const char* option : {"--machine", "--wire", "--material", "--trim", "--thickness", "--opening", "--length",
+                               "--corners", "--holes", "--quantity", "--json", "--slice", "--part", "--contours"}) {
+        if (app.count(option) > 0) {
+            return std::string("option ") + option + " cannot be used with --batch";
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -98,6 +115,18 @@ std::variant<EstimateOptions, UsageError> ParseEstimateArgs(std::span<const std:
     options.part.lengthGiven = app.count("--length") > 0;
     options.part.cornersGiven = app.count("--corners") > 0;
     options.part.holesGiven = app.count("--holes") > 0;
+    const bool batch = app.count("--batch") > 0;
+    if (batch) {
+        if (const auto problem = BatchProblem(app)) {
+            return UsageError{*problem};
+        }
+    } else if (arguments.quote.quote && arguments.slice) {
+        return UsageError{"options --quote and --slice cannot be used together"};
+    }
+    if (const auto problem = FinishQuoteArguments(arguments.quote, batch, options.quote)) {
+        return UsageError{*problem};
+    }
+    options.batch = arguments.batch;
 
     for (int list = 0; list < kListKeyCount; ++list) {
         if (arguments.selectionOptions[list]->count() > 0) {
@@ -183,6 +212,36 @@ Output:
                       opening: the thickness entry, then the nine speeds with one decimal,
                       separated by tabs (the thickness selection is not needed)
   --dir DIR           read the files in DIR instead of the current folder
+
+Quote (the rates come from kio-rates.ini in the folder; each option overrides its key):
+  --quote             add the price of a lot: "quote:" lines, or a "quote" object in JSON
+                      (quantity, minutes_per_part, machine_minutes, setup_minutes,
+                      machine_cost, setup_cost, wire_metres, wire_cost, subtotal, price,
+                      price_per_part, lead_time_hours, lead_time_days, currency; numbers
+                      unrounded). The quote prices the total in minutes, also with --hours.
+  --quantity Q        parts in the lot, a whole number of at least 1 (default 1)
+  --machine-rate RATE     per machine hour        --labour-rate RATE   per set-up hour
+  --setup MINUTES         set-up, once a lot      --wire-feed M_PER_MIN  wire used a minute
+  --wire-price PER_M      per metre of wire       --margin PERCENT     on the subtotal
+  --minimum AMOUNT        least price of a lot    --hours-per-day H    for the lead time
+  --currency TEXT         the currency text after amounts
+A missing kio-rates.ini gives rates of 0 and 8 hours a day, with a note on standard error;
+a bad line in it is reported with its line number and its key keeps the default.
+
+Batch:
+  --batch JOBS.csv    estimate and quote every job of the file, one CSV line each:
+                      machine,wire,material,trim,opening,thickness,length,corners,holes,
+                      quantity; the first line may name these columns. The selections
+                      take what the options take (entry text or #N, the opening as
+                      --opening), an empty field its default. A length that is not a
+                      number names a part file (DXF, 3B or ISO, relative to the batch
+                      file's folder) whose length, corners and holes count unless the
+                      line gives corners or holes. Output: a header line, then for each
+                      job: line,table,time1..time9,total,unit,quantity,price,
+                      price_per_part,currency (times and total as the text output
+                      writes them, prices with two decimals). A job that fails is
+                      reported on standard error with its line number and the batch
+                      goes on. Takes --dir, --hours and the rate options.
   -h, --help          show this help
   --version           show the version
 Options take their value as --option VALUE or --option=VALUE; the last one given counts.
@@ -199,6 +258,7 @@ Exit status:
      name that is not a plain file name, a table file missing, short or unreadable;
      a part file that cannot be read or is none of the formats (the message names the
      file and the line or byte where reading stopped)
+  4  a batch ran, but some of its lines could not be estimated
 )";
 }
 

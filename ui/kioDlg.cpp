@@ -174,6 +174,8 @@ BEGIN_MESSAGE_MAP(CKioDlg, CDialog)
     ON_COMMAND(ID_FILE_SAVE_TABLE_AS, &CKioDlg::OnSaveTableAs)
     ON_COMMAND(ID_EDIT_COPY_SLICE, &CKioDlg::OnCopySlice)
     ON_COMMAND(ID_EDIT_PASTE_SLICE, &CKioDlg::OnPasteSlice)
+    ON_COMMAND(ID_QUOTE, &CKioDlg::OnQuote)
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 BOOL CKioDlg::OnInitDialog() {

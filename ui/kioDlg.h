@@ -74,6 +74,8 @@ protected:
     void OnSaveTableAs();
     void OnCopySlice();
     void OnPasteSlice();
+    void OnQuote();
+    void OnContextMenu(CWnd* pWnd, POINT point);
 
     DECLARE_MESSAGE_MAP()
 

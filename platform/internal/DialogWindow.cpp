@@ -19,6 +19,7 @@
 
 #include "../Dialog.h"
 #include "../ResourceTable.h"
+#include "ContextMenuEvents.h"
 #include "ControlHandles.h"
 #include "DialogUnits.h"
 #include "IconHandle.h"
@@ -195,6 +196,7 @@ DialogHandle* CreateDialogWindow(const DialogTemplate& t, CDialog& dialog, HWND 
         CreateControl(self, self->client, control, units);
     ConnectLabelAccessKeys(self);
     SetTabOrder(*self);
+    DeliverContextMenus(*self);
     return self;
 }
 

@@ -231,6 +231,9 @@ void PressKey(Key key) {
     case Key::CtrlV:
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
         break;
+    case Key::CtrlP:
+        QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier);
+        break;
     case Key::Up:
         QTest::keyClick(target, Qt::Key_Up);
         break;

@@ -39,7 +39,7 @@ void Click(int id);
 void ClickCloseBox();
 // Focuses the edit as a click would, then types: over the whole text, or at its end.
 void TypeText(int id, std::string_view utf8, bool replace = true);
-enum class Key { Enter, Escape, Tab, ShiftTab, AltSpace, F1, F5, CtrlS, CtrlC, CtrlV, Up, Down };
+enum class Key { Enter, Escape, Tab, ShiftTab, AltSpace, F1, F5, CtrlS, CtrlC, CtrlV, CtrlP, Up, Down };
 // To the focused control, or to the dialog when no control has the focus.
 void PressKey(Key key);
 // Types at the focused control, wherever the focus is, without a click first.

@@ -1,0 +1,217 @@
+#include "Estimate.h"
+#include "SpeedTable.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kio {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Machines M and 甲 (in GBK, as kio.ini holds it), one wire, one material; the default
+// record of both tables cuts at 10 and 20, so a length of 100, 4 corners and a hole take
+// 14 + 5 = 19 minutes, and 9 + 2.5 = 11.5 on 甲's table, which cuts twice as fast.
+constexpr const char* kGbkMachine = "\xBC\xD7";
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class EstimateQuoteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string ini = std::string("0 M 0 ") + kGbkMachine + "\n1 0.1 1 0.2 1 0.3\n2 S\n";
+        for (int trim = 0; trim < 9; ++trim) {
+            ini += "3 t" + std::to_string(trim) + "\n";
+        }
+        for (int row = 0; row < 20; ++row) {
+            ini += "4 h" + std::to_string(row) + "\n";
+        }
+        WriteFile("kio.ini", ini + "99\n");
+        WriteTable("MS0.3.dat", {10, 20});
+        WriteTable(std::string(kGbkMachine) + "S0.3.dat", {20, 40});
+    }
+
+    void WriteFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(m_dir / name, std::ios::binary) << bytes;
+    }
+    void WriteTable(const std::string& name, const PassSpeeds& speeds) const {
+        SpeedTable table;
+        table.SetRecord(2, 1, 5, speeds);
+        const auto image = table.Image();
+        WriteFile(name, std::string(image.begin(), image.end()));
+    }
+
+    Result Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--dir", m_dir.string()});
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunEstimateTool(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    testing::TemporaryFolder m_temporary{"kio-estimate-quote"};
+    const fs::path& m_dir = m_temporary.Path();
+};
+
+const std::vector<std::string> kJob = {"--length", "100", "--corners", "4", "--holes", "1"};
+
+std::vector<std::string> With(std::vector<std::string> args) {
+    args.insert(args.begin(), kJob.begin(), kJob.end());
+    return args;
+}
+
+const std::vector<std::string> kRates = {"--quote", "--quantity", "10", "--machine-rate", "60",  "--labour-rate",
+                                         "30",      "--setup",    "20", "--wire-feed",    "0.5", "--wire-price",
+                                         "0.2",     "--margin",   "10"};
+
+TEST_F(EstimateQuoteTest, TextOutputAddsQuoteLinesAfterTheTotal) {
+    WriteFile("kio-rates.ini", "currency = EUR\n");
+    const auto result = Run(With(kRates));
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "table: MS0.3.dat\n"
+                          "speeds: 10 20 0 0 0 0 0 0 0\n"
+                          "times (min): 14 5 0 0 0 0 0 0 0\n"
+                          "total: 19\n"
+                          "unit: min\n"
+                          "quote: quantity: 10\n"
+                          "quote: machine time: 190.00 min\n"
+                          "quote: set-up time: 20.00 min\n"
+                          "quote: machine cost: 190.00 EUR\n"
+                          "quote: set-up cost: 10.00 EUR\n"
+                          "quote: wire: 95.00 m, 19.00 EUR\n"
+                          "quote: subtotal: 219.00 EUR\n"
+                          "quote: price: 240.90 EUR\n"
+                          "quote: price per part: 24.09 EUR\n"
+                          "quote: lead time: 3.50 h, 0.44 days\n");
+}
+
+TEST_F(EstimateQuoteTest, JsonQuoteHasExactlyItsKeysUnrounded) {
+    WriteFile("kio-rates.ini", "");
+    // With --hours the total is shown in hours, but the quote still prices minutes.
+    const auto result = Run(With({"--json", "--hours", "--quote", "--quantity", "3", "--machine-rate", "7",
+                                  "--hours-per-day", "7.5", "--currency", "元"}));
+    ASSERT_EQ(result.status, kExitOk) << result.err;
+    const auto json = nlohmann::ordered_json::parse(result.out);
+    EXPECT_EQ(json["total_unit"], "h");
+    const auto& quote = json.at("quote");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : quote.items()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"quantity", "minutes_per_part", "machine_minutes", "setup_minutes",
+                                        "machine_cost", "setup_cost", "wire_metres", "wire_cost", "subtotal", "price",
+                                        "price_per_part", "lead_time_hours", "lead_time_days", "currency"}));
+    EXPECT_EQ(quote["quantity"], 3);
+    EXPECT_EQ(quote["minutes_per_part"], 19);
+    EXPECT_EQ(quote["machine_minutes"], 57);
+    EXPECT_EQ(quote["machine_cost"], 57.0 / 60 * 7); // 6.65, not rounded to 6.65 exactly
+    EXPECT_EQ(quote["price_per_part"], 57.0 / 60 * 7 / 3);
+    EXPECT_EQ(quote["lead_time_days"], 57.0 / 60 / 7.5);
+    EXPECT_EQ(quote["currency"], "元");
+}
+
+TEST_F(EstimateQuoteTest, OptionsOverrideTheRatesFileAndMachineRatesFollowTheEntry) {
+    WriteFile("kio-rates.ini", "# shop rates\nmachine_rate = 120\nmachine_rate.甲 = 30\nmargin = 50\n");
+    const auto price = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--json", "--quote", "--quantity", "60"});
+        const auto result = Run(With(args));
+        EXPECT_EQ(result.status, kExitOk) << result.err;
+        return nlohmann::json::parse(result.out)["quote"]["price"].get<double>();
+    };
+    // 60 parts of 19 minutes on M (11.5 on 甲) are 19 (11.5) hours, plus the margin.
+    EXPECT_DOUBLE_EQ(price({}), 19 * 120 * 1.5);
+    EXPECT_DOUBLE_EQ(price({"--machine", "甲"}), 11.5 * 30 * 1.5);
+    EXPECT_DOUBLE_EQ(price({"--machine", "#1", "--machine-rate", "10"}), 11.5 * 10 * 1.5);
+    EXPECT_DOUBLE_EQ(price({"--margin", "0", "--minimum", "5000"}), 5000);
+}
+
+TEST_F(EstimateQuoteTest, MissingOrBadRatesFileIsReportedWithoutChangingTheOutput) {
+    const auto missing = Run(With({"--quote"}));
+    EXPECT_EQ(missing.status, kExitOk);
+    EXPECT_NE(missing.err.find("note: there is no rates file '" + (m_dir / "kio-rates.ini").string() + "'"),
+              std::string::npos)
+        << missing.err;
+
+    WriteFile("kio-rates.ini", "margin = 10\nmargin = lots\nwire_feed\n");
+    const auto bad = Run(With({"--quote"}));
+    EXPECT_EQ(bad.status, kExitOk);
+    EXPECT_NE(bad.err.find("kio-rates.ini:2: "), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("kio-rates.ini:3: "), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.out, missing.out); // every rate 0: a price of 0 however the margin stands
+
+    WriteFile("kio-rates.ini", "");
+    const auto plain = Run(kJob);
+    EXPECT_EQ(plain.err, ""); // without --quote the rates file is not read
+    EXPECT_EQ(missing.out.substr(0, plain.out.size()), plain.out);
+}
+
+TEST_F(EstimateQuoteTest, BadQuoteArgumentsAreUsageErrors) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--quote", "--quantity", "0"}, "'0' is not a whole number of at least 1"},
+        {{"--quote", "--quantity", "1.5"}, "'1.5' is not a whole number of at least 1"},
+        {{"--quote", "--quantity", "-2"}, "'-2' is not a whole number"},
+        {{"--quote", "--quantity", "99999999999999999999"}, "is not a whole number"},
+        {{"--quote", "--margin", "-101"}, "'-101' is out of range: it must be at least -100"},
+        {{"--quote", "--hours-per-day", "0"}, "it must be more than 0 and at most 24"},
+        {{"--quote", "--wire-price", "x"}, "'x' is not a number"},
+        {{"--quantity", "2"}, "option --quantity needs --quote"},
+        {{"--currency", "EUR"}, "option --currency needs --quote"},
+        {{"--quote", "--slice"}, "--quote and --slice cannot be used together"},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto result = Run(args);
+        EXPECT_EQ(result.status, kExitUsage) << args[1];
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(EstimateQuoteTest, BatchWritesGoodJobsAndReportsBadLines) {
+    WriteFile("kio-rates.ini", "machine_rate = 60\nmachine_rate.甲 = 120\n");
+    // A square of 10 by 10 entered from its corner: 40 long, 4 corners, 1 hole.
+    WriteFile("square.nc", "G92 X0 Y0\nG90 G01 X10. Y0\nX10. Y10.\nX0 Y10.\nX0 Y0\nM30\n");
+    WriteFile("jobs.csv", "\xEF\xBB\xBFMachine,Wire,Material,Trim,Opening,Thickness,Length,Corners,Holes,Quantity\r\n"
+                          ",,,,,,100,4,1,2\r\n"
+                          "\n"
+                          "甲,#2,S,t2,open-U,h5,100,4,1\n"
+                          "X,,,,,,100\n" // no such machine
+                          ",,,,,,100,4\n"
+                          ",,,,sideways,,100\n" // no such opening
+                          ",,,,,,missing.dxf\n" // no such part file
+                          "M,,,,,,square.nc,,,3\n"
+                          ",,,,,,100,,,0\n"); // no quantity 0
+    const auto result = Run({"--batch", (m_dir / "jobs.csv").string(), "--currency", "EUR"});
+    EXPECT_EQ(result.status, kExitSomeJobsFailed);
+    EXPECT_EQ(result.out, "line,table,time1,time2,time3,time4,time5,time6,time7,time8,time9,total,unit,quantity,price,"
+                          "price_per_part,currency\n"
+                          "2,MS0.3.dat,14,5,0,0,0,0,0,0,0,19,min,2,38.00,19.00,EUR\n"
+                          "4,甲S0.3.dat,9,2.5,0,0,0,0,0,0,0,11.5,min,1,23.00,23.00,EUR\n"
+                          "6,MS0.3.dat,12,5,0,0,0,0,0,0,0,17,min,1,17.00,17.00,EUR\n"
+                          "9,MS0.3.dat,8,2,0,0,0,0,0,0,0,10,min,3,30.00,10.00,EUR\n");
+    for (const char* line : {"jobs.csv:5: ", "jobs.csv:7: ", "jobs.csv:8: ", "jobs.csv:10: "}) {
+        EXPECT_NE(result.err.find(line), std::string::npos) << line << " in " << result.err;
+    }
+}
+
+TEST_F(EstimateQuoteTest, BatchErrorsOfTheWholeRun) {
+    const auto missing = Run({"--batch", (m_dir / "none.csv").string()});
+    EXPECT_EQ(missing.status, kExitData);
+    EXPECT_NE(missing.err.find("cannot read the batch file"), std::string::npos);
+    EXPECT_EQ(Run({"--batch", "jobs.csv", "--length", "3"}).status, kExitUsage);
+    EXPECT_EQ(Run({"--batch", "jobs.csv", "--json"}).status, kExitUsage);
+}
+
+} // namespace
+} // namespace kio
