@@ -64,7 +64,7 @@ TEST(Programs, ThreeBAndIsoFormsOfOnePartAgree) {
         const auto read = ReadPartBytes(name, text);
         ASSERT_TRUE(std::holds_alternative<PartSummary>(read)) << std::get<PartError>(read).message;
         const PartSummary& part = std::get<PartSummary>(read);
-        EXPECT_EQ(FormatName(part.format), std::string(name).ends_with(".3b") ? "3b" : "iso") << name;
+        EXPECT_STREQ(FormatName(part.format), std::string(name).ends_with(".3b") ? "3b" : "iso") << name;
         EXPECT_NEAR(part.length, kLength, 1e-6) << name;
         EXPECT_EQ(part.corners, kCorners) << name;
         EXPECT_EQ(part.holes, kHoles) << name;
