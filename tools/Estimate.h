@@ -5,6 +5,7 @@
 // non-zero; it never creates or writes a file.
 
 #include "ExitStatus.h"
+#include "Rules.h"
 #include "StartupFile.h"
 
 #include <array>
@@ -23,7 +24,7 @@ struct EstimateOptions {
     // Selection arguments as given (an entry's bytes, its text or "#N"), indexed by StartupList;
     // unset: default.
     std::array<std::optional<std::string>, kListKeyCount> selections;
-    int opening = 1;
+    int opening = kDefaultOpening;
     double length = 0;
     double corners = 0;
     double holes = 0;
