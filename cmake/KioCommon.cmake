@@ -2,7 +2,7 @@
 add_library(kio_common INTERFACE)
 target_compile_features(kio_common INTERFACE cxx_std_20)
 target_compile_options(kio_common INTERFACE
-    -Wall -Wextra -Wpedantic -Wold-style-cast -Wnon-virtual-dtor
+    -Wall -Wextra -Wpedantic -Wold-style-cast -Wnon-virtual-dtor -Wshadow -Wconversion
     $<$<BOOL:${KIO_WERROR}>:-Werror>)
 target_compile_definitions(kio_common INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)
