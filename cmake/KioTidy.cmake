@@ -12,6 +12,7 @@ endif()
 set(modules "(app|config|controls|core|drawing|platform|resources|tools|ui)/")
 add_custom_target(tidy
     COMMAND ${KIO_RUN_CLANG_TIDY} -clang-tidy-binary ${KIO_CLANG_TIDY} -p ${CMAKE_BINARY_DIR} -j 2 -quiet
+            -extra-arg=-Wno-sign-conversion # as the build's -Wconversion means with g++
             -header-filter=^${PROJECT_SOURCE_DIR}/${modules} ^${PROJECT_SOURCE_DIR}/${modules}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     VERBATIM USES_TERMINAL)
