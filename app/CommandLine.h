@@ -23,8 +23,6 @@ struct CommandLineError {
     std::string message;
 };
 
-inline constexpr int kExitUsage = 2;
-
 // The arguments without the program name.
 std::variant<KioCommandLine, CommandLineError> ParseCommandLine(std::span<const std::string> args);
 

@@ -2,6 +2,7 @@
 #include "AdminPassword.h"
 #include "CommandLine.h"
 #include "DataFolder.h"
+#include "ExitStatus.h"
 #include "KioResources.h"
 #include "LastDataFolder.h"
 #include "kio.h"

@@ -2,7 +2,9 @@
 add_library(kio_common INTERFACE)
 target_compile_features(kio_common INTERFACE cxx_std_20)
 target_compile_options(kio_common INTERFACE
-    -Wall -Wextra -Wpedantic -Wold-style-cast -Wnon-virtual-dtor
+    -Wall -Wextra -Wpedantic -Wold-style-cast -Wnon-virtual-dtor -Wshadow -Wconversion
+    # clang's -Wconversion also takes in sign changes, which g++'s leaves out in C++: the same set on both.
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>
     $<$<BOOL:${KIO_WERROR}>:-Werror>)
 target_compile_definitions(kio_common INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)

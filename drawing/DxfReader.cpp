@@ -271,7 +271,7 @@ private:
                 AddEntity(e, *block);
             }
         }
-        m_warnings.push_back("the file ends inside a section (it may be cut short)");
+        m_warnings.emplace_back("the file ends inside a section (it may be cut short)");
     }
 
     // Reads from a code 0 up to the next code 0; false at the end of the file.
@@ -332,8 +332,7 @@ private:
             Add(block, e, Transformed(p, e.Ocs(e.Get(30))));
         } else if (e.type == "LWPOLYLINE") {
             std::vector<std::pair<Vec2, double>> vertices;
-            for (std::size_t i = 0; i < e.groups.size(); ++i) {
-                const Group& g = e.groups[i];
+            for (const Group& g : e.groups) {
                 if (g.code == 10)
                     vertices.push_back({{Number(g), 0}, 0});
                 else if (g.code == 20 && !vertices.empty())
@@ -504,7 +503,7 @@ private:
         if (depth > kMaxNesting)
             Fail(0, "blocks nested at most " + std::to_string(kMaxNesting) + " deep");
         m_open.insert(name);
-        double total = static_cast<double>(it->second.pieces.size());
+        auto total = static_cast<double>(it->second.pieces.size());
         for (const Insert& ins : it->second.inserts)
             total += static_cast<double>(ins.rows) * ins.columns * Expanded(ins.name, depth + 1);
         m_open.erase(name);
@@ -585,7 +584,7 @@ Model Reader::Expand() {
         Emit(block, Affine{}, std::string(), model);
     }
     if (!m_sawEof)
-        m_warnings.push_back("the file has no EOF mark (it may be cut short)");
+        m_warnings.emplace_back("the file has no EOF mark (it may be cut short)");
     model.unitScale = InsUnitsScale(m_insUnits);
     if (model.unitScale == 0) {
         m_warnings.push_back("unknown drawing unit $INSUNITS " + std::to_string(m_insUnits) + ": taken as mm");

@@ -101,9 +101,9 @@ public:
             Block(ReadWords(text, line), line);
         }
         if (m_otherPlane)
-            m_model.warnings.push_back("moves in another plane (G18/G19) counted by their XY path");
+            m_model.warnings.emplace_back("moves in another plane (G18/G19) counted by their XY path");
         if (m_taper)
-            m_model.warnings.push_back("taper moves (U/V) counted by their XY path");
+            m_model.warnings.emplace_back("taper moves (U/V) counted by their XY path");
         if (m_arcOff > 0)
             m_model.warnings.push_back(std::to_string(m_arcOff) +
                                        " arcs whose end point lies off their circle by more than 0.01 mm");

@@ -16,6 +16,7 @@ packages=(
     xvfb xdotool xclip                        # end-to-end test under a real X server
     clang-14 libclang-rt-14-dev               # libFuzzer harnesses
     clang-format-14                           # the format and format-check targets
+    clang-tidy-14                             # the tidy target, run by scripts/test.sh
     time                                      # /usr/bin/time: peak memory in bench/startup.sh
     python3-ezdxf                             # writes the DXF test drawings; the peer in bench/drawing-vs-ezdxf.sh
 )

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the normal build, then the
-# sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer), then the fuzz build.
+# Installs what is missing, builds and runs every test: the normal build with warnings as errors
+# (then clang-tidy on it), the sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer),
+# then the fuzz build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-for preset in default asan fuzz; do
+for preset in ci asan fuzz; do
     echo "== build: $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
+    if [ "$preset" = ci ]; then
+        echo "== tidy: $preset"
+        cmake --build --preset "$preset" --target tidy
+    fi
     echo "== tests: $preset"
     ctest --preset "$preset" -j2
 done

@@ -4,6 +4,7 @@
 #include "JsonOutput.h"
 #include "MachiningTime.h"
 #include "NumberText.h"
+#include "Rules.h"
 #include "TableFile.h"
 
 #include <algorithm>
@@ -15,9 +16,6 @@
 namespace kio {
 namespace {
 
-constexpr double kCornerTime = 0.5;
-constexpr double kHoleTime = 2.0;
-
 struct ListInfo {
     const char* json;   // key in the JSON selection
     const char* option; // command-line option
@@ -27,11 +25,11 @@ struct ListInfo {
 
 // The window's default selections.
 constexpr std::array<ListInfo, kListKeyCount> kLists = {{
-    {"machine", "--machine", "machine", 0},
-    {"wire", "--wire", "wire diameter", 2},
-    {"material", "--material", "material", 0},
-    {"trim", "--trim", "trim cuts", 2},
-    {"thickness", "--thickness", "thickness", 5},
+    {"machine", "--machine", "machine", kDefaultMachine},
+    {"wire", "--wire", "wire diameter", kDefaultWire},
+    {"material", "--material", "material", kDefaultMaterial},
+    {"trim", "--trim", "trim cuts", kDefaultTrim},
+    {"thickness", "--thickness", "thickness", kDefaultThickness},
 }};
 
 constexpr std::array<const char*, kOpeningCount> kOpeningNames = {"close", "open-U", "open-all"};

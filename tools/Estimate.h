@@ -8,6 +8,7 @@
 #include "EstimateQuote.h"
 #include "ExitStatus.h"
 #include "MachiningTime.h"
+#include "Rules.h"
 #include "StartupFile.h"
 
 #include <array>
@@ -26,7 +27,7 @@ struct EstimateOptions {
     // Selection arguments as given (an entry's bytes, its text or "#N"), indexed by StartupList;
     // unset: default.
     std::array<std::optional<std::string>, kListKeyCount> selections;
-    int opening = 1;
+    int opening = kDefaultOpening;
     double length = 0;
     double corners = 0;
     double holes = 0;

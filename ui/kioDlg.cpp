@@ -7,6 +7,7 @@
 #include "LoadMessages.h"
 #include "MachiningTime.h"
 #include "NumberText.h"
+#include "Rules.h"
 #include "SaveMessages.h"
 #include "SliceMessages.h"
 #include "StartupMessages.h"
@@ -17,13 +18,12 @@
 
 namespace {
 
-// Default selections when the form opens: machine 0, wire 2, material 0, trim 2, thickness 5, "open U".
-constexpr int kDefaultMachine = 0;
-constexpr int kDefaultWire = 2;
-constexpr int kDefaultMaterial = 0;
-constexpr int kDefaultTrim = 2;
-constexpr int kDefaultThickness = 5;
-constexpr int kDefaultOpening = 1;
+using kio::kDefaultMachine;
+using kio::kDefaultMaterial;
+using kio::kDefaultOpening;
+using kio::kDefaultThickness;
+using kio::kDefaultTrim;
+using kio::kDefaultWire;
 
 constexpr int kListColumns = 1 + kio::kPassCount;
 constexpr int kListRows = kio::kThicknessCount;
@@ -89,9 +89,9 @@ void CAboutDlg::OnOK() {
 // CKioDlg
 
 CKioDlg::CKioDlg(CWnd* pParent, const std::string& dataFolder)
-    : CDialog(IDD_KIO_DIALOG, pParent), m_strDataFolder(dataFolder), HOLE_TIME(2.0), CORNER_TIME(0.5),
-      m_listSpeeds(kListColumns), m_dSpeed{}, m_dTime{}, m_dCorners(0), m_dHoles(0), m_dLength(0), m_dTotal(0),
-      m_nHours(0), m_nOpening(-1), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {
+    : CDialog(IDD_KIO_DIALOG, pParent), m_strDataFolder(dataFolder), HOLE_TIME(kio::kHoleTime),
+      CORNER_TIME(kio::kCornerTime), m_listSpeeds(kListColumns), m_dSpeed{}, m_dTime{}, m_dCorners(0), m_dHoles(0),
+      m_dLength(0), m_dTotal(0), m_nHours(0), m_nOpening(-1), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {
     m_comboChosen.fill(-1);
 }
 

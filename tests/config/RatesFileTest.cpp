@@ -1,5 +1,6 @@
 #include "RatesFile.h"
 
+#include "support/ConfigPrinters.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

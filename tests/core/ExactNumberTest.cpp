@@ -1,5 +1,7 @@
 #include "ExactNumber.h"
 
+#include "support/CorePrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>

@@ -8,6 +8,8 @@
 
 #include "TableFileFixture.h"
 
+#include "support/CorePrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,5 +1,7 @@
 #include "SliceText.h"
 
+#include "support/CorePrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>

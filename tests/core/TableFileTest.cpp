@@ -2,6 +2,8 @@
 
 #include "TableFileFixture.h"
 
+#include "support/CorePrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

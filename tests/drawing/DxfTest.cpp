@@ -4,6 +4,8 @@
 #include "DxfReader.h"
 #include "Part.h"
 
+#include "support/DrawingPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

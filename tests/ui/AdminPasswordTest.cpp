@@ -1,5 +1,7 @@
 #include "AdminPassword.h"
 
+#include "support/UiPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ScreenshotAfterFolder", {"demo", "--screenshot=o.png"}, {KioAction::Run, "demo", "o.png"}},
         ParseCase{"DashFolderAfterDoubleDash", {"--", "-odd"}, {KioAction::Run, "-odd", ""}},
         ParseCase{"ScreenshotNamedLikeOption", {"--screenshot", "--x.png"}, {KioAction::Run, "", "--x.png"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ErrorCase {
     const char* name;
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"ScreenshotTwice", {"--screenshot", "a", "--screenshot", "b"}, "twice"},
                     ErrorCase{"TwoFolders", {"a", "b"}, "'b'"}, ErrorCase{"EmptyFolder", {""}, "empty"},
                     ErrorCase{"PasswordAndScreenshot", {"--set-admin-password", "--screenshot", "a"}, "together"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CommandLineTexts, VersionNamesTheProductAndVersion) {
     EXPECT_EQ(kio::VersionText().rfind("kio 应用程序 1.0.0.1\n", 0), 0U) << kio::VersionText();

@@ -10,6 +10,8 @@
 #include "WindowDriver.h"
 #include "kioDlg.h"
 
+#include "support/CorePrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ComputeCase{"NegativeSpeed", {"-10"}, "100", "0", "0", false, {"-10"}, "-10"},
                     ComputeCase{
                         "ThirdOfAMinute", {"3"}, "1", "0", "0", false, {"0.333333333333333"}, "0.333333333333333"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(KioDlgTest, StoreWritesTheSpeedsIntoTheTableAndOneRow) {
     RunForm([] {
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Walk, EnterWalkTest,
                                          EnterCase{IDC_SPEED9, IDC_TIME1}, EnterCase{IDC_TIME8, IDC_TIME9},
                                          EnterCase{IDC_TIME9, IDC_TIME9}, EnterCase{IDC_LENGTH, IDC_LENGTH},
                                          EnterCase{IDC_TOTAL, IDC_TOTAL}),
-                         [](const auto& info) { return std::to_string(info.param.from); });
+                         [](const auto& test) { return std::to_string(test.param.from); });
 
 // A speed edit that gets the focus selects its text, so typing replaces the speed.
 TEST_F(KioDlgTest, SpeedGettingTheFocusSelectsItsText) {

@@ -1,6 +1,8 @@
 // The reasons a save or a load failed, in the form's words with the system's after them.
 #include "SaveMessages.h"
 
+#include "support/CorePrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>

@@ -3,6 +3,7 @@
 #include "ExactNumber.h"
 #include "FieldText.h"
 #include "MachiningTime.h"
+#include "Rules.h"
 
 #include <algorithm>
 #include <array>
@@ -12,9 +13,6 @@
 
 namespace kio {
 namespace {
-
-constexpr double kCornerTime = 0.5;
-constexpr double kHoleTime = 2.0;
 
 enum JobColumn { Trim, Opening, Thickness, Length, Corners, Holes, Minutes, kJobColumns };
 constexpr std::array<std::string_view, kJobColumns> kJobColumnNames = {"trim",    "opening", "thickness", "length",

@@ -5,6 +5,7 @@
 // save does, and goes through the same atomic save.
 
 #include "AdminPassword.h"
+#include "ExitStatus.h"
 
 #include <ostream>
 #include <span>
@@ -14,8 +15,8 @@ namespace kio {
 
 inline constexpr int kTableExitOk = 0;
 inline constexpr int kTableExitFindings = 1; // diff: different; check: findings
-inline constexpr int kTableExitUsage = 2;
-inline constexpr int kTableExitData = 3;
+inline constexpr int kTableExitUsage = kExitUsage;
+inline constexpr int kTableExitData = kExitData;
 inline constexpr int kTableExitPassword = 4;
 inline constexpr int kTableExitOutput = 5;
 

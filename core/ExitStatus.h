@@ -1,5 +1,5 @@
 #pragma once
-// Exit statuses of kio's command-line programs.
+// Exit statuses of kio's programs: the form's own command line and the command-line tools.
 
 namespace kio {
 
