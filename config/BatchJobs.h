@@ -10,6 +10,7 @@
 // one, is refused. An empty field takes the default: the default selection, the opening
 // open-U, quantity 1, and the corners and holes of the part file, or 0 with a length.
 
+#include "Rules.h"
 #include "StartupFile.h"
 
 #include <array>
@@ -24,7 +25,6 @@ namespace kio {
 
 inline constexpr int kBatchColumnCount = 10;
 inline constexpr int kBatchRequiredColumns = 7;
-inline constexpr int kDefaultOpening = 1;
 
 struct BatchJob {
     int line = 0; // counted from 1

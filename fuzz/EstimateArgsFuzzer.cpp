@@ -247,7 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case kio::EstimateOutput::Text:
         KIO_FUZZ_REQUIRE((options.part.contours || IsCompleteText(out.str(), options.hours, part)));
         break;
-    case kio::EstimateOutput::Json:
+    case kio::EstimateOutput::JsonText:
         KIO_FUZZ_REQUIRE(IsCompleteJson(out.str(), options.hours, part));
         break;
     case kio::EstimateOutput::Slice:

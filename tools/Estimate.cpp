@@ -290,7 +290,7 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
         const QuoteRates rates(options.dir, options.quote, err);
         quote = ComputeQuote(minutes, options.quote.quantity, rates.ForMachine(choices[MachineList]->text));
     }
-    if (options.output == EstimateOutput::Json) {
+    if (options.output == EstimateOutput::JsonText) {
         WriteJson(out, name, choices, options.opening, part, speeds, times, options.hours, quote);
     } else {
         WriteText(out, name, part, speeds, times, options.hours, quote);

@@ -20,7 +20,7 @@
 
 namespace kio {
 
-enum class EstimateOutput { Text, Json, Slice, Help, Version };
+enum class EstimateOutput { Text, JsonText, Slice, Help, Version };
 
 struct EstimateOptions {
     std::string dir; // empty: the current folder

@@ -139,7 +139,7 @@ std::variant<EstimateOptions, UsageError> ParseEstimateArgs(std::span<const std:
     options.holes = ReadNumberArgument(arguments.holes);
     options.hours = arguments.hours;
     options.dir = arguments.dir;
-    options.output = arguments.json    ? EstimateOutput::Json
+    options.output = arguments.json    ? EstimateOutput::JsonText
                      : arguments.slice ? EstimateOutput::Slice
                                        : EstimateOutput::Text;
     return options;
