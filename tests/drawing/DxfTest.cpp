@@ -39,7 +39,7 @@ struct Case {
     std::vector<std::string> layers = {};
 };
 
-class DxfFixture : public testing::TestWithParam<Case> {};
+class DxfFixture : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DxfFixture, GivesTheHandWorkedAnswer) {
     const Case& c = GetParam();
@@ -55,7 +55,7 @@ TEST_P(DxfFixture, GivesTheHandWorkedAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drawings, DxfFixture,
-    testing::Values(Case{"rectangle.dxf", 300, 4, 1}, Case{"rounded.dxf", 220 + 20 * kPi, 0, 1},
+    ::testing::Values(Case{"rectangle.dxf", 300, 4, 1}, Case{"rounded.dxf", 220 + 20 * kPi, 0, 1},
                     Case{"slot.dxf", 100 + 20 * kPi, 0, 1}, Case{"slot-mirrored.dxf", 100 + 20 * kPi, 0, 1},
                     Case{"circle.dxf", 50 * kPi, 0, 1}, Case{"gaps.dxf", 160 - 4 * 0.005, 4, 1},
                     Case{"open-u.dxf", 110, 2, 0},
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"layers.dxf", 300 + 14 * kPi, 4, 2}, Case{"layers.dxf", 300, 4, 1, 1, {"切割"}},
                     Case{"layers-gbk.dxf", 300, 4, 1, 1, {"切割"}}, Case{"layers-escaped.dxf", 300, 4, 1, 1, {"切割"}},
                     Case{"layers.dxf", 14 * kPi, 0, 1, 1, {"other"}}),
-    [](const testing::TestParamInfo<Case>& param) {
+    [](const ::testing::TestParamInfo<Case>& param) {
         std::string name = std::to_string(param.index) + "_" + param.param.file;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
