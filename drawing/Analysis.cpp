@@ -1,5 +1,7 @@
 #include "Analysis.h"
 
+#include "LargeBuffers.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -36,12 +38,16 @@ std::string Count(std::size_t n, const char* what) {
 // million points cost no allocation each.
 class PointGrid {
 public:
-    PointGrid(double radius, std::size_t points) : m_radius(radius), m_cell(2 * radius), m_next(points, kNone) {
+    PointGrid(double radius, std::size_t points) : m_radius(radius), m_cell(2 * radius) {
         std::size_t size = 16;
         while (size < 2 * points)
             size *= 2;
+        ReserveLarge(m_keys, size);
+        ReserveLarge(m_heads, size);
+        ReserveLarge(m_next, points);
         m_keys.assign(size, 0);
         m_heads.assign(size, kNone);
+        m_next.assign(points, kNone);
     }
 
     void Add(Vec2 p, std::uint32_t id) {
@@ -145,7 +151,9 @@ std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
                    snap(item.mid.y),
                    static_cast<std::int64_t>(item.kind)};
     };
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(items.size());
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes;
+    ReserveLarge(hashes, items.size());
+    hashes.resize(items.size());
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         std::uint64_t h = 1469598103934665603ULL;
         for (std::int64_t v : keyOf(i))
@@ -316,7 +324,7 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
     Analysis result;
     const double tolerance = options.tolerance;
     std::vector<Item> loose, paths;
-    loose.reserve(pieces.size());
+    ReserveLarge(loose, pieces.size());
     std::size_t zero = 0, tiny = 0, broken = 0;
     for (std::uint32_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];

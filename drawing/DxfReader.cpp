@@ -1,5 +1,6 @@
 #include "DxfReader.h"
 
+#include "LargeBuffers.h"
 #include "TextDecode.h"
 
 #include <algorithm>
@@ -244,8 +245,8 @@ private:
         if (block != nullptr) {
             // An entity takes some 40 bytes or more: room reserved once instead of grown by copies.
             const std::size_t guess = std::min(m_tokens.Size() / 40, kMaxPieces);
-            block->pieces.reserve(guess);
-            block->layers.reserve(guess);
+            ReserveLarge(block->pieces, guess);
+            ReserveLarge(block->layers, guess);
         }
         Entity e;
         while (ReadEntity(e)) {
@@ -580,7 +581,7 @@ Model Reader::Expand() {
         model.pieces = std::move(block.pieces);
         block.pieces.clear();
         block.layers.clear();
-        model.pieces.reserve(static_cast<std::size_t>(expanded));
+        ReserveLarge(model.pieces, static_cast<std::size_t>(expanded));
         Emit(block, Affine{}, std::string(), model);
     }
     if (!m_sawEof)

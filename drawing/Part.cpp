@@ -2,6 +2,7 @@
 
 #include "DxfReader.h"
 #include "IsoReader.h"
+#include "LargeBuffers.h"
 #include "ThreeBReader.h"
 
 #include <algorithm>
@@ -151,6 +152,7 @@ std::variant<PartSummary, PartError> ReadPart(const std::string& path, const Par
                          path + ": expected a file of at most " + std::to_string(kMaxPartFileBytes >> 20) + " MB"};
     // Not zeroed first: every byte is read over at once.
     const auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+    AdviseHugePages(bytes.get(), static_cast<std::size_t>(size));
     in.seekg(0);
     if (!in.read(bytes.get(), size))
         return PartError{PartErrorCode::OpenFailed, path + ": cannot read: " + std::strerror(errno)};
