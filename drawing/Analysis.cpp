@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <numbers>
 #include <tuple>
+#include <type_traits>
+#include <variant>
 
 namespace kio::drawing {
 
@@ -23,6 +25,9 @@ struct Item {
     std::uint32_t kind = 0;  // which shape
 };
 
+constexpr std::uint32_t kLineKind = 0;
+static_assert(std::is_same_v<std::variant_alternative_t<kLineKind, decltype(Piece::shape)>, Line>);
+
 std::string Format(const char* format, double a, double b = 0, double c = 0) {
     char text[160];
     std::snprintf(text, sizeof text, format, a, b, c);
@@ -33,29 +38,28 @@ std::string Count(std::size_t n, const char* what) {
     return std::to_string(n) + " " + what;
 }
 
-// Cells of a grid twice as big as the search radius: a point's neighbours within the radius lie
-// in the 2 x 2 cells nearest to it. An open-addressed table of cells, each with a list of ids, so a
-// million points cost no allocation each.
+// Cells of a grid four times as big as the search radius: a point's neighbours within the radius
+// lie in the one to four cells its search box touches, on average two and a quarter. An
+// open-addressed table of cells, each slot holding its cell's key and the head of its list of ids
+// (one cache line to look a cell up), so a million points cost no allocation each.
 class PointGrid {
 public:
-    PointGrid(double radius, std::size_t points) : m_radius(radius), m_cell(2 * radius) {
+    PointGrid(double radius, std::size_t points) : m_radius(radius), m_cell(4 * radius) {
         std::size_t size = 16;
         while (size < 2 * points)
             size *= 2;
-        ReserveLarge(m_keys, size);
-        ReserveLarge(m_heads, size);
+        ReserveLarge(m_slots, size);
         ReserveLarge(m_next, points);
-        m_keys.assign(size, 0);
-        m_heads.assign(size, kNone);
+        m_slots.assign(size, Slot{});
         m_next.assign(points, kNone);
     }
 
     void Add(Vec2 p, std::uint32_t id) {
         const std::uint64_t key = Key(Cell(p.x), Cell(p.y));
-        const std::size_t slot = Find(key);
-        m_keys[slot] = key;
-        m_next[id] = m_heads[slot];
-        m_heads[slot] = id;
+        Slot& slot = m_slots[Find(key)];
+        slot.key = key;
+        m_next[id] = slot.head;
+        slot.head = id;
     }
 
     template <class F> void ForNear(Vec2 p, const F& f) const {
@@ -63,13 +67,17 @@ public:
         const std::int64_t x1 = Cell(p.x + m_radius), y1 = Cell(p.y + m_radius);
         for (std::int64_t x = x0; x <= x1; ++x)
             for (std::int64_t y = y0; y <= y1; ++y)
-                if (const std::size_t slot = Find(Key(x, y)); m_heads[slot] != kNone)
-                    for (std::uint32_t id = m_heads[slot]; id != kNone; id = m_next[id])
-                        f(id);
+                for (std::uint32_t id = m_slots[Find(Key(x, y))].head; id != kNone; id = m_next[id])
+                    f(id);
     }
 
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    struct Slot {
+        std::uint64_t key = 0; // 0: free
+        std::uint32_t head = kNone;
+    };
 
     std::int64_t Cell(double v) const {
         return static_cast<std::int64_t>(std::floor(std::clamp(v / m_cell, -1e15, 1e15)));
@@ -82,17 +90,16 @@ private:
     }
     // Cells whose keys collide share a list; the caller checks distances anyway.
     std::size_t Find(std::uint64_t key) const {
-        const std::size_t mask = m_keys.size() - 1;
+        const std::size_t mask = m_slots.size() - 1;
         for (std::size_t i = (key ^ (key >> 29)) & mask;; i = (i + 1) & mask) {
-            if (m_keys[i] == key || m_keys[i] == 0)
+            if (m_slots[i].key == key || m_slots[i].key == 0)
                 return i;
         }
     }
 
     double m_radius;
     double m_cell;
-    std::vector<std::uint64_t> m_keys;
-    std::vector<std::uint32_t> m_heads;
+    std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_next;
 };
 
@@ -298,18 +305,27 @@ void WarnExtents(const std::vector<Item>& loose, const std::vector<Item>& paths,
     if (loose.empty() && paths.empty())
         return;
     Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    const auto widen = [&lo, &hi](Vec2 p) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    };
+    // Lines first, from their items (a line's samples are its ends): most arcs then lie inside and
+    // need no samples. A box of minima and maxima does not hang on the order it is built in.
+    for (const std::vector<Item>* items : {&loose, &paths})
+        for (const Item& item : *items)
+            if (item.kind == kLineKind) {
+                widen(item.start);
+                widen(item.end);
+            }
     std::vector<Vec2> points;
     for (const std::vector<Item>* items : {&loose, &paths})
         for (const Item& item : *items) {
-            const Piece& piece = pieces[item.piece];
-            if (InsideExtents(piece, lo, hi))
+            if (item.kind == kLineKind || InsideExtents(pieces[item.piece], lo, hi))
                 continue;
             points.clear();
-            AddSamplePoints(piece, points);
-            for (Vec2 p : points) {
-                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-            }
+            AddSamplePoints(pieces[item.piece], points);
+            for (Vec2 p : points)
+                widen(p);
         }
     const double size = std::max(hi.x - lo.x, hi.y - lo.y);
     if (size > 2000 || size < 0.1)
