@@ -40,8 +40,9 @@ std::string Count(std::size_t n, const char* what) {
 
 // Cells of a grid four times as big as the search radius: a point's neighbours within the radius
 // lie in the one to four cells its search box touches, on average two and a quarter. An
-// open-addressed table of cells, each slot holding its cell's key and the head of its list of ids
-// (one cache line to look a cell up), so a million points cost no allocation each.
+// open-addressed table of cells, each slot holding a 32-bit key of its cell and the head of its
+// list of ids (8 bytes: one cache line to look a cell up), so a million points cost no allocation
+// each.
 class PointGrid {
 public:
     PointGrid(double radius, std::size_t points) : m_radius(radius), m_cell(4 * radius) {
@@ -55,7 +56,7 @@ public:
     }
 
     void Add(Vec2 p, std::uint32_t id) {
-        const std::uint64_t key = Key(Cell(p.x), Cell(p.y));
+        const std::uint32_t key = Key(Cell(p.x), Cell(p.y));
         Slot& slot = m_slots[Find(key)];
         slot.key = key;
         m_next[id] = slot.head;
@@ -75,7 +76,7 @@ private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
     struct Slot {
-        std::uint64_t key = 0; // 0: free
+        std::uint32_t key = 0; // 0: free
         std::uint32_t head = kNone;
     };
 
@@ -83,15 +84,18 @@ private:
         return static_cast<std::int64_t>(std::floor(std::clamp(v / m_cell, -1e15, 1e15)));
     }
     // Never 0, which marks a free slot.
-    static std::uint64_t Key(std::int64_t x, std::int64_t y) {
-        const std::uint64_t k = (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL) ^
-                                (static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4FULL);
-        return k == 0 ? 1 : k;
+    static std::uint32_t Key(std::int64_t x, std::int64_t y) {
+        std::uint64_t k = (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL) ^
+                          (static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4FULL);
+        k ^= k >> 32;
+        k *= 0xD6E8FEB86659FD93ULL;
+        const auto key = static_cast<std::uint32_t>(k >> 32);
+        return key == 0 ? 1 : key;
     }
     // Cells whose keys collide share a list; the caller checks distances anyway.
-    std::size_t Find(std::uint64_t key) const {
+    std::size_t Find(std::uint32_t key) const {
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = (key ^ (key >> 29)) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = (key * std::size_t{0x9E3779B1}) & mask;; i = (i + 1) & mask) {
             if (m_slots[i].key == key || m_slots[i].key == 0)
                 return i;
         }
@@ -147,9 +151,8 @@ std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
     const auto snap = [tolerance](double v) {
         return static_cast<std::int64_t>(std::llround(std::clamp(v / tolerance, -1e15, 1e15)));
     };
-    // Worked out again where hashes meet rather than kept for every piece.
-    const auto keyOf = [&items, &snap](std::size_t i) {
-        const Item& item = items[i];
+    // Worked out again where tags meet rather than kept for every piece.
+    const auto keyOf = [&snap](const Item& item) {
         return Key{snap(item.start.x),
                    snap(item.start.y),
                    snap(item.end.x),
@@ -158,34 +161,35 @@ std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
                    snap(item.mid.y),
                    static_cast<std::int64_t>(item.kind)};
     };
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes;
-    ReserveLarge(hashes, items.size());
-    hashes.resize(items.size());
-    for (std::uint32_t i = 0; i < items.size(); ++i) {
+    // The kept pieces by their key's hash, in an open-addressed table; pieces are taken in order,
+    // so of equal ones the first is kept, and moved down over the dropped ones at once.
+    struct Slot {
+        std::uint32_t tag = 0;
+        std::uint32_t kept = UINT32_MAX; // UINT32_MAX: free
+    };
+    std::size_t size = 16;
+    while (size < 2 * items.size())
+        size *= 2;
+    std::vector<Slot> table;
+    ReserveLarge(table, size);
+    table.assign(size, Slot{});
+    std::uint32_t kept = 0;
+    for (const Item& item : items) {
+        const Key key = keyOf(item);
         std::uint64_t h = 1469598103934665603ULL;
-        for (std::int64_t v : keyOf(i))
+        for (std::int64_t v : key)
             h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ULL;
-        hashes[i] = {h, i};
+        const auto tag = static_cast<std::uint32_t>(h >> 32);
+        std::size_t slot = (h ^ (h >> 29)) & (size - 1);
+        bool duplicate = false;
+        for (; !duplicate && table[slot].kept != UINT32_MAX; slot = (slot + 1) & (size - 1))
+            duplicate = table[slot].tag == tag && keyOf(items[table[slot].kept]) == key;
+        if (duplicate)
+            continue;
+        table[slot] = {tag, kept};
+        items[kept++] = item;
     }
-    std::sort(hashes.begin(), hashes.end());
-    std::vector<bool> drop(items.size(), false);
-    for (std::size_t run = 0; run < hashes.size();) {
-        std::size_t end = run + 1;
-        while (end < hashes.size() && hashes[end].first == hashes[run].first)
-            ++end;
-        for (std::size_t i = run + 1; i < end; ++i)
-            for (std::size_t j = run; j < i && !drop[hashes[i].second]; ++j)
-                drop[hashes[i].second] = !drop[hashes[j].second] && keyOf(hashes[i].second) == keyOf(hashes[j].second);
-        run = end;
-    }
-    std::size_t dropped = 0;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (drop[i])
-            ++dropped;
-        else if (kept++ != i)
-            items[kept - 1] = items[i];
-    }
+    const std::size_t dropped = items.size() - kept;
     items.resize(kept);
     return dropped;
 }
