@@ -241,6 +241,10 @@ public:
 
 private:
     void ReadSection(std::string_view name) {
+        // CLASSES, OBJECTS, THUMBNAILIMAGE (whose data has no entity heads) and the like hold
+        // nothing to cut: passed over whole.
+        if (name != "HEADER" && name != "TABLES" && name != "BLOCKS" && name != "ENTITIES")
+            return SkipSection();
         Block* block = name == "ENTITIES" ? &m_blocks["*ENTITIES"] : nullptr;
         if (block != nullptr) {
             // An entity takes some 40 bytes or more: room reserved once instead of grown by copies.
@@ -272,6 +276,13 @@ private:
                 AddEntity(e, *block);
             }
         }
+        m_warnings.emplace_back("the file ends inside a section (it may be cut short)");
+    }
+
+    void SkipSection() {
+        while (const auto g = m_tokens.Next())
+            if (g->code == 0 && g->value == "ENDSEC")
+                return;
         m_warnings.emplace_back("the file ends inside a section (it may be cut short)");
     }
 
@@ -394,7 +405,9 @@ private:
         const double mx = e.Get(11), my = e.Get(21), mz = e.Get(31);
         double nx = e.Get(210), ny = e.Get(220), nz = e.Get(230, 1);
         const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
-        if (!(ratio > 0) || ratio > 1 + 1e-9 || std::hypot(mx, my, mz) == 0 || n == 0)
+        // A ratio over 1 (the minor axis the longer) is outside the format but well defined, and
+        // CAD programs draw it: measured as drawn.
+        if (!(ratio > 0) || std::hypot(mx, my, mz) == 0 || n == 0)
             return Skip(e, "axes not valid");
         nx /= n, ny /= n, nz /= n;
         double t0 = e.Get(41), t1 = e.Get(42, 2 * std::numbers::pi);
