@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <tuple>
 #include <type_traits>
@@ -308,7 +309,8 @@ void WarnExtents(const std::vector<Item>& loose, const std::vector<Item>& paths,
                  std::vector<std::string>& warnings) {
     if (loose.empty() && paths.empty())
         return;
-    Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Vec2 lo{kInf, kInf}, hi{-kInf, -kInf};
     const auto widen = [&lo, &hi](Vec2 p) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};

@@ -9,7 +9,7 @@
 namespace kio::drawing {
 
 // A hint only: a range too small for a huge page, or a kernel that refuses, changes nothing.
-void AdviseHugePages(const void* data, std::size_t bytes);
+void AdviseHugePages(void* data, std::size_t bytes);
 
 template <class T> void ReserveLarge(std::vector<T>& v, std::size_t count) {
     v.reserve(count);

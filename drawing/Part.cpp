@@ -113,7 +113,7 @@ std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std:
     auto read = ReadModel(*format, file, bytes, options);
     if (auto* error = std::get_if<PartError>(&read))
         return std::move(*error);
-    Model& model = std::get<Model>(read);
+    auto& model = std::get<Model>(read);
 
     PartSummary summary;
     summary.file = file;
@@ -132,7 +132,7 @@ std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std:
     summary.warnings = std::move(model.warnings);
     summary.warnings.insert(summary.warnings.end(), analysis.warnings.begin(), analysis.warnings.end());
     if (summary.contours.empty())
-        summary.warnings.push_back("nothing to cut was found");
+        summary.warnings.emplace_back("nothing to cut was found");
     return summary;
 }
 
