@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <tuple>
 #include <type_traits>
 #include <variant>
@@ -113,8 +114,8 @@ double TurnDegrees(Vec2 from, Vec2 to) {
     return std::acos(dot) * 180.0 / std::numbers::pi;
 }
 
-Contour Measure(const std::vector<Item>& items, const std::vector<Piece>& pieces,
-                const std::vector<std::uint32_t>& order, bool closed, double cornerAngle) {
+Contour Measure(const std::vector<Item>& items, const std::vector<Piece>& pieces, std::span<const std::uint32_t> order,
+                bool closed, double cornerAngle) {
     Contour c;
     c.closed = closed;
     c.start = items[order.front()].start;
@@ -206,23 +207,28 @@ public:
         }
     }
 
-    // Each piece in exactly one contour; the flags tell closed ones. Returns which pieces run
+    // Each piece in exactly one contour: the contours' pieces one after the other in `order`, each
+    // contour ending where `ends` says; the flags tell closed ones. Returns which pieces run
     // backwards in their contour.
-    std::vector<bool> Run(std::vector<std::vector<std::uint32_t>>& orders, std::vector<bool>& closed) {
+    std::vector<bool> Run(std::vector<std::uint32_t>& order, std::vector<std::size_t>& ends,
+                          std::vector<bool>& closed) {
+        order.reserve(m_items.size());
+        std::vector<std::uint32_t> tail, head;
         for (std::uint32_t seed = 0; seed < m_items.size(); ++seed) {
             if (m_used[seed])
                 continue;
             m_used[seed] = true;
-            std::vector<std::uint32_t> tail{seed}, head;
+            tail.assign(1, seed);
+            head.clear();
             bool isClosed = Closes(seed, seed, m_items[seed].length);
             double length = m_items[seed].length;
             while (!isClosed && Extend(tail.back(), true, tail, length))
                 isClosed = Closes(head.empty() ? seed : head.back(), tail.back(), length);
             while (!isClosed && Extend(head.empty() ? seed : head.back(), false, head, length))
                 isClosed = Closes(head.back(), tail.back(), length);
-            std::vector<std::uint32_t> order(head.rbegin(), head.rend());
+            order.insert(order.end(), head.rbegin(), head.rend());
             order.insert(order.end(), tail.begin(), tail.end());
-            orders.push_back(std::move(order));
+            ends.push_back(order.size());
             closed.push_back(isClosed);
         }
         return m_reversed;
@@ -378,9 +384,10 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
         SortCanonically(loose, pieces);
         if (const std::size_t dropped = DropDuplicates(loose, tolerance); dropped > 0)
             result.warnings.push_back(Count(dropped, "duplicate entities counted once"));
-        std::vector<std::vector<std::uint32_t>> orders;
+        std::vector<std::uint32_t> order;
+        std::vector<std::size_t> ends;
         std::vector<bool> closed;
-        const std::vector<bool> reversed = Chainer(loose, tolerance).Run(orders, closed);
+        const std::vector<bool> reversed = Chainer(loose, tolerance).Run(order, ends, closed);
         for (std::size_t i = 0; i < loose.size(); ++i) {
             if (reversed[i]) {
                 pieces[loose[i].piece] = Reversed(std::move(pieces[loose[i].piece]));
@@ -388,11 +395,13 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
             }
         }
         std::vector<Vec2> openEnds;
-        for (std::size_t c = 0; c < orders.size(); ++c) {
-            result.contours.push_back(Measure(loose, pieces, orders[c], closed[c], options.cornerAngle));
+        result.contours.reserve(ends.size());
+        for (std::size_t c = 0, begin = 0; c < ends.size(); begin = ends[c++]) {
+            const std::span<const std::uint32_t> contour(order.data() + begin, ends[c] - begin);
+            result.contours.push_back(Measure(loose, pieces, contour, closed[c], options.cornerAngle));
             if (!closed[c]) {
-                openEnds.push_back(loose[orders[c].front()].start);
-                openEnds.push_back(loose[orders[c].back()].end);
+                openEnds.push_back(loose[contour.front()].start);
+                openEnds.push_back(loose[contour.back()].end);
             }
         }
         WarnGaps(openEnds, tolerance, result.warnings);

@@ -479,9 +479,13 @@ private:
     }
 
     std::uint32_t LayerNumber(std::string_view name) {
+        // Entities come in runs on one layer: the last answer is asked again most of the time.
+        if (m_lastLayer && m_lastLayer->first == name)
+            return m_lastLayer->second;
         const auto [it, added] = m_layerNumbers.try_emplace(name, static_cast<std::uint32_t>(m_layerNames.size()));
         if (added)
             m_layerNames.emplace_back(name);
+        m_lastLayer = {name, it->second};
         return it->second;
     }
 
@@ -572,6 +576,7 @@ private:
     std::unordered_map<std::string, bool> m_visible;
     std::unordered_map<std::string_view, std::uint32_t> m_layerNumbers;
     std::vector<std::string> m_layerNames;
+    std::optional<std::pair<std::string_view, std::uint32_t>> m_lastLayer;
     std::uint32_t m_layer0 = LayerNumber("0");
     std::set<std::string> m_open; // blocks being expanded, to catch a block inserting itself
     std::set<std::string> m_reported;
