@@ -1,12 +1,18 @@
 #include "Analysis.h"
 
+#include "LargeBuffers.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <numbers>
+#include <span>
 #include <tuple>
+#include <type_traits>
+#include <variant>
 
 namespace kio::drawing {
 
@@ -21,6 +27,9 @@ struct Item {
     std::uint32_t kind = 0;  // which shape
 };
 
+constexpr std::uint32_t kLineKind = 0;
+static_assert(std::is_same_v<std::variant_alternative_t<kLineKind, decltype(Piece::shape)>, Line>);
+
 std::string Format(const char* format, double a, double b = 0, double c = 0) {
     char text[160];
     std::snprintf(text, sizeof text, format, a, b, c);
@@ -31,25 +40,29 @@ std::string Count(std::size_t n, const char* what) {
     return std::to_string(n) + " " + what;
 }
 
-// Cells of a grid twice as big as the search radius: a point's neighbours within the radius lie
-// in the 2 x 2 cells nearest to it. An open-addressed table of cells, each with a list of ids, so a
-// million points cost no allocation each.
+// Cells of a grid four times as big as the search radius: a point's neighbours within the radius
+// lie in the one to four cells its search box touches, on average two and a quarter. An
+// open-addressed table of cells, each slot holding a 32-bit key of its cell and the head of its
+// list of ids (8 bytes: one cache line to look a cell up), so a million points cost no allocation
+// each.
 class PointGrid {
 public:
-    PointGrid(double radius, std::size_t points) : m_radius(radius), m_cell(2 * radius), m_next(points, kNone) {
+    PointGrid(double radius, std::size_t points) : m_radius(radius), m_cell(4 * radius) {
         std::size_t size = 16;
         while (size < 2 * points)
             size *= 2;
-        m_keys.assign(size, 0);
-        m_heads.assign(size, kNone);
+        ReserveLarge(m_slots, size);
+        ReserveLarge(m_next, points);
+        m_slots.assign(size, Slot{});
+        m_next.assign(points, kNone);
     }
 
     void Add(Vec2 p, std::uint32_t id) {
-        const std::uint64_t key = Key(Cell(p.x), Cell(p.y));
-        const std::size_t slot = Find(key);
-        m_keys[slot] = key;
-        m_next[id] = m_heads[slot];
-        m_heads[slot] = id;
+        const std::uint32_t key = Key(Cell(p.x), Cell(p.y));
+        Slot& slot = m_slots[Find(key)];
+        slot.key = key;
+        m_next[id] = slot.head;
+        slot.head = id;
     }
 
     template <class F> void ForNear(Vec2 p, const F& f) const {
@@ -57,36 +70,42 @@ public:
         const std::int64_t x1 = Cell(p.x + m_radius), y1 = Cell(p.y + m_radius);
         for (std::int64_t x = x0; x <= x1; ++x)
             for (std::int64_t y = y0; y <= y1; ++y)
-                if (const std::size_t slot = Find(Key(x, y)); m_heads[slot] != kNone)
-                    for (std::uint32_t id = m_heads[slot]; id != kNone; id = m_next[id])
-                        f(id);
+                for (std::uint32_t id = m_slots[Find(Key(x, y))].head; id != kNone; id = m_next[id])
+                    f(id);
     }
 
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
+    struct Slot {
+        std::uint32_t key = 0; // 0: free
+        std::uint32_t head = kNone;
+    };
+
     std::int64_t Cell(double v) const {
         return static_cast<std::int64_t>(std::floor(std::clamp(v / m_cell, -1e15, 1e15)));
     }
     // Never 0, which marks a free slot.
-    static std::uint64_t Key(std::int64_t x, std::int64_t y) {
-        const std::uint64_t k = (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL) ^
-                                (static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4FULL);
-        return k == 0 ? 1 : k;
+    static std::uint32_t Key(std::int64_t x, std::int64_t y) {
+        std::uint64_t k = (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL) ^
+                          (static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4FULL);
+        k ^= k >> 32;
+        k *= 0xD6E8FEB86659FD93ULL;
+        const auto key = static_cast<std::uint32_t>(k >> 32);
+        return key == 0 ? 1 : key;
     }
     // Cells whose keys collide share a list; the caller checks distances anyway.
-    std::size_t Find(std::uint64_t key) const {
-        const std::size_t mask = m_keys.size() - 1;
-        for (std::size_t i = (key ^ (key >> 29)) & mask;; i = (i + 1) & mask) {
-            if (m_keys[i] == key || m_keys[i] == 0)
+    std::size_t Find(std::uint32_t key) const {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = (key * std::size_t{0x9E3779B1}) & mask;; i = (i + 1) & mask) {
+            if (m_slots[i].key == key || m_slots[i].key == 0)
                 return i;
         }
     }
 
     double m_radius;
     double m_cell;
-    std::vector<std::uint64_t> m_keys;
-    std::vector<std::uint32_t> m_heads;
+    std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_next;
 };
 
@@ -95,8 +114,8 @@ double TurnDegrees(Vec2 from, Vec2 to) {
     return std::acos(dot) * 180.0 / std::numbers::pi;
 }
 
-Contour Measure(const std::vector<Item>& items, const std::vector<Piece>& pieces,
-                const std::vector<std::uint32_t>& order, bool closed, double cornerAngle) {
+Contour Measure(const std::vector<Item>& items, const std::vector<Piece>& pieces, std::span<const std::uint32_t> order,
+                bool closed, double cornerAngle) {
     Contour c;
     c.closed = closed;
     c.start = items[order.front()].start;
@@ -134,9 +153,8 @@ std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
     const auto snap = [tolerance](double v) {
         return static_cast<std::int64_t>(std::llround(std::clamp(v / tolerance, -1e15, 1e15)));
     };
-    // Worked out again where hashes meet rather than kept for every piece.
-    const auto keyOf = [&items, &snap](std::size_t i) {
-        const Item& item = items[i];
+    // Worked out again where tags meet rather than kept for every piece.
+    const auto keyOf = [&snap](const Item& item) {
         return Key{snap(item.start.x),
                    snap(item.start.y),
                    snap(item.end.x),
@@ -145,32 +163,35 @@ std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
                    snap(item.mid.y),
                    static_cast<std::int64_t>(item.kind)};
     };
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(items.size());
-    for (std::uint32_t i = 0; i < items.size(); ++i) {
+    // The kept pieces by their key's hash, in an open-addressed table; pieces are taken in order,
+    // so of equal ones the first is kept, and moved down over the dropped ones at once.
+    struct Slot {
+        std::uint32_t tag = 0;
+        std::uint32_t kept = UINT32_MAX; // UINT32_MAX: free
+    };
+    std::size_t size = 16;
+    while (size < 2 * items.size())
+        size *= 2;
+    std::vector<Slot> table;
+    ReserveLarge(table, size);
+    table.assign(size, Slot{});
+    std::uint32_t kept = 0;
+    for (const Item& item : items) {
+        const Key key = keyOf(item);
         std::uint64_t h = 1469598103934665603ULL;
-        for (std::int64_t v : keyOf(i))
+        for (std::int64_t v : key)
             h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ULL;
-        hashes[i] = {h, i};
+        const auto tag = static_cast<std::uint32_t>(h >> 32);
+        std::size_t slot = (h ^ (h >> 29)) & (size - 1);
+        bool duplicate = false;
+        for (; !duplicate && table[slot].kept != UINT32_MAX; slot = (slot + 1) & (size - 1))
+            duplicate = table[slot].tag == tag && keyOf(items[table[slot].kept]) == key;
+        if (duplicate)
+            continue;
+        table[slot] = {tag, kept};
+        items[kept++] = item;
     }
-    std::sort(hashes.begin(), hashes.end());
-    std::vector<bool> drop(items.size(), false);
-    for (std::size_t run = 0; run < hashes.size();) {
-        std::size_t end = run + 1;
-        while (end < hashes.size() && hashes[end].first == hashes[run].first)
-            ++end;
-        for (std::size_t i = run + 1; i < end; ++i)
-            for (std::size_t j = run; j < i && !drop[hashes[i].second]; ++j)
-                drop[hashes[i].second] = !drop[hashes[j].second] && keyOf(hashes[i].second) == keyOf(hashes[j].second);
-        run = end;
-    }
-    std::size_t dropped = 0;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (drop[i])
-            ++dropped;
-        else if (kept++ != i)
-            items[kept - 1] = items[i];
-    }
+    const std::size_t dropped = items.size() - kept;
     items.resize(kept);
     return dropped;
 }
@@ -186,23 +207,28 @@ public:
         }
     }
 
-    // Each piece in exactly one contour; the flags tell closed ones. Returns which pieces run
+    // Each piece in exactly one contour: the contours' pieces one after the other in `order`, each
+    // contour ending where `ends` says; the flags tell closed ones. Returns which pieces run
     // backwards in their contour.
-    std::vector<bool> Run(std::vector<std::vector<std::uint32_t>>& orders, std::vector<bool>& closed) {
+    std::vector<bool> Run(std::vector<std::uint32_t>& order, std::vector<std::size_t>& ends,
+                          std::vector<bool>& closed) {
+        order.reserve(m_items.size());
+        std::vector<std::uint32_t> tail, head;
         for (std::uint32_t seed = 0; seed < m_items.size(); ++seed) {
             if (m_used[seed])
                 continue;
             m_used[seed] = true;
-            std::vector<std::uint32_t> tail{seed}, head;
+            tail.assign(1, seed);
+            head.clear();
             bool isClosed = Closes(seed, seed, m_items[seed].length);
             double length = m_items[seed].length;
             while (!isClosed && Extend(tail.back(), true, tail, length))
                 isClosed = Closes(head.empty() ? seed : head.back(), tail.back(), length);
             while (!isClosed && Extend(head.empty() ? seed : head.back(), false, head, length))
                 isClosed = Closes(head.back(), tail.back(), length);
-            std::vector<std::uint32_t> order(head.rbegin(), head.rend());
+            order.insert(order.end(), head.rbegin(), head.rend());
             order.insert(order.end(), tail.begin(), tail.end());
-            orders.push_back(std::move(order));
+            ends.push_back(order.size());
             closed.push_back(isClosed);
         }
         return m_reversed;
@@ -289,19 +315,29 @@ void WarnExtents(const std::vector<Item>& loose, const std::vector<Item>& paths,
                  std::vector<std::string>& warnings) {
     if (loose.empty() && paths.empty())
         return;
-    Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Vec2 lo{kInf, kInf}, hi{-kInf, -kInf};
+    const auto widen = [&lo, &hi](Vec2 p) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    };
+    // Lines first, from their items (a line's samples are its ends): most arcs then lie inside and
+    // need no samples. A box of minima and maxima does not hang on the order it is built in.
+    for (const std::vector<Item>* items : {&loose, &paths})
+        for (const Item& item : *items)
+            if (item.kind == kLineKind) {
+                widen(item.start);
+                widen(item.end);
+            }
     std::vector<Vec2> points;
     for (const std::vector<Item>* items : {&loose, &paths})
         for (const Item& item : *items) {
-            const Piece& piece = pieces[item.piece];
-            if (InsideExtents(piece, lo, hi))
+            if (item.kind == kLineKind || InsideExtents(pieces[item.piece], lo, hi))
                 continue;
             points.clear();
-            AddSamplePoints(piece, points);
-            for (Vec2 p : points) {
-                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-            }
+            AddSamplePoints(pieces[item.piece], points);
+            for (Vec2 p : points)
+                widen(p);
         }
     const double size = std::max(hi.x - lo.x, hi.y - lo.y);
     if (size > 2000 || size < 0.1)
@@ -316,7 +352,7 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
     Analysis result;
     const double tolerance = options.tolerance;
     std::vector<Item> loose, paths;
-    loose.reserve(pieces.size());
+    ReserveLarge(loose, pieces.size());
     std::size_t zero = 0, tiny = 0, broken = 0;
     for (std::uint32_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
@@ -348,9 +384,10 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
         SortCanonically(loose, pieces);
         if (const std::size_t dropped = DropDuplicates(loose, tolerance); dropped > 0)
             result.warnings.push_back(Count(dropped, "duplicate entities counted once"));
-        std::vector<std::vector<std::uint32_t>> orders;
+        std::vector<std::uint32_t> order;
+        std::vector<std::size_t> ends;
         std::vector<bool> closed;
-        const std::vector<bool> reversed = Chainer(loose, tolerance).Run(orders, closed);
+        const std::vector<bool> reversed = Chainer(loose, tolerance).Run(order, ends, closed);
         for (std::size_t i = 0; i < loose.size(); ++i) {
             if (reversed[i]) {
                 pieces[loose[i].piece] = Reversed(std::move(pieces[loose[i].piece]));
@@ -358,11 +395,13 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
             }
         }
         std::vector<Vec2> openEnds;
-        for (std::size_t c = 0; c < orders.size(); ++c) {
-            result.contours.push_back(Measure(loose, pieces, orders[c], closed[c], options.cornerAngle));
+        result.contours.reserve(ends.size());
+        for (std::size_t c = 0, begin = 0; c < ends.size(); begin = ends[c++]) {
+            const std::span<const std::uint32_t> contour(order.data() + begin, ends[c] - begin);
+            result.contours.push_back(Measure(loose, pieces, contour, closed[c], options.cornerAngle));
             if (!closed[c]) {
-                openEnds.push_back(loose[orders[c].front()].start);
-                openEnds.push_back(loose[orders[c].back()].end);
+                openEnds.push_back(loose[contour.front()].start);
+                openEnds.push_back(loose[contour.back()].end);
             }
         }
         WarnGaps(openEnds, tolerance, result.warnings);

@@ -1,5 +1,6 @@
 #include "DxfReader.h"
 
+#include "LargeBuffers.h"
 #include "TextDecode.h"
 
 #include <algorithm>
@@ -240,12 +241,16 @@ public:
 
 private:
     void ReadSection(std::string_view name) {
+        // CLASSES, OBJECTS, THUMBNAILIMAGE (whose data has no entity heads) and the like hold
+        // nothing to cut: passed over whole.
+        if (name != "HEADER" && name != "TABLES" && name != "BLOCKS" && name != "ENTITIES")
+            return SkipSection();
         Block* block = name == "ENTITIES" ? &m_blocks["*ENTITIES"] : nullptr;
         if (block != nullptr) {
             // An entity takes some 40 bytes or more: room reserved once instead of grown by copies.
             const std::size_t guess = std::min(m_tokens.Size() / 40, kMaxPieces);
-            block->pieces.reserve(guess);
-            block->layers.reserve(guess);
+            ReserveLarge(block->pieces, guess);
+            ReserveLarge(block->layers, guess);
         }
         Entity e;
         while (ReadEntity(e)) {
@@ -271,6 +276,13 @@ private:
                 AddEntity(e, *block);
             }
         }
+        m_warnings.emplace_back("the file ends inside a section (it may be cut short)");
+    }
+
+    void SkipSection() {
+        while (const auto g = m_tokens.Next())
+            if (g->code == 0 && g->value == "ENDSEC")
+                return;
         m_warnings.emplace_back("the file ends inside a section (it may be cut short)");
     }
 
@@ -393,7 +405,9 @@ private:
         const double mx = e.Get(11), my = e.Get(21), mz = e.Get(31);
         double nx = e.Get(210), ny = e.Get(220), nz = e.Get(230, 1);
         const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
-        if (!(ratio > 0) || ratio > 1 + 1e-9 || std::hypot(mx, my, mz) == 0 || n == 0)
+        // A ratio over 1 (the minor axis the longer) is outside the format but well defined, and
+        // CAD programs draw it: measured as drawn.
+        if (!(ratio > 0) || std::hypot(mx, my, mz) == 0 || n == 0)
             return Skip(e, "axes not valid");
         nx /= n, ny /= n, nz /= n;
         double t0 = e.Get(41), t1 = e.Get(42, 2 * std::numbers::pi);
@@ -465,9 +479,13 @@ private:
     }
 
     std::uint32_t LayerNumber(std::string_view name) {
+        // Entities come in runs on one layer: the last answer is asked again most of the time.
+        if (m_lastLayer && m_lastLayer->first == name)
+            return m_lastLayer->second;
         const auto [it, added] = m_layerNumbers.try_emplace(name, static_cast<std::uint32_t>(m_layerNames.size()));
         if (added)
             m_layerNames.emplace_back(name);
+        m_lastLayer = {name, it->second};
         return it->second;
     }
 
@@ -558,6 +576,7 @@ private:
     std::unordered_map<std::string, bool> m_visible;
     std::unordered_map<std::string_view, std::uint32_t> m_layerNumbers;
     std::vector<std::string> m_layerNames;
+    std::optional<std::pair<std::string_view, std::uint32_t>> m_lastLayer;
     std::uint32_t m_layer0 = LayerNumber("0");
     std::set<std::string> m_open; // blocks being expanded, to catch a block inserting itself
     std::set<std::string> m_reported;
@@ -580,7 +599,7 @@ Model Reader::Expand() {
         model.pieces = std::move(block.pieces);
         block.pieces.clear();
         block.layers.clear();
-        model.pieces.reserve(static_cast<std::size_t>(expanded));
+        ReserveLarge(model.pieces, static_cast<std::size_t>(expanded));
         Emit(block, Affine{}, std::string(), model);
     }
     if (!m_sawEof)

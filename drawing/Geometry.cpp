@@ -7,6 +7,9 @@
 
 namespace kio::drawing {
 
+// Drawings of a million pieces are read, sorted and chained by the piece.
+static_assert(sizeof(Piece) <= 64);
+
 double Norm(Vec2 v) {
     return std::hypot(v.x, v.y);
 }
@@ -74,15 +77,15 @@ Vec2 EllipsePoint(const Ellipse& e, double t) {
 }
 
 Vec2 CurvePoint(const Piece& piece, double t) {
-    if (const auto* e = std::get_if<Ellipse>(&piece.shape))
-        return EllipsePoint(*e, t);
-    return EvaluateSpline(std::get<Spline>(piece.shape), t);
+    if (const auto* e = std::get_if<Boxed<Ellipse>>(&piece.shape))
+        return EllipsePoint(**e, t);
+    return EvaluateSpline(*std::get<Boxed<Spline>>(piece.shape), t);
 }
 
 std::pair<double, double> CurveRange(const Piece& piece) {
-    if (const auto* e = std::get_if<Ellipse>(&piece.shape))
-        return {e->t0, e->t1};
-    const auto& s = std::get<Spline>(piece.shape);
+    if (const auto* e = std::get_if<Boxed<Ellipse>>(&piece.shape))
+        return {(*e)->t0, (*e)->t1};
+    const auto& s = *std::get<Boxed<Spline>>(piece.shape);
     return {s.t0, s.t1};
 }
 
@@ -103,8 +106,8 @@ double CurveLength(const Piece& piece) {
     const auto [t0, t1] = CurveRange(piece);
     const auto f = [&piece](double t) { return CurvePoint(piece, t); };
     std::vector<double> cuts{std::min(t0, t1)};
-    if (const auto* s = std::get_if<Spline>(&piece.shape)) {
-        for (double k : s->knots)
+    if (const auto* s = std::get_if<Boxed<Spline>>(&piece.shape)) {
+        for (double k : (*s)->knots)
             if (k > cuts.front() && k < std::max(t0, t1) && k > cuts.back())
                 cuts.push_back(k);
     }
@@ -195,10 +198,10 @@ Piece Reversed(Piece piece) {
     } else if (auto* a = std::get_if<Arc>(&piece.shape)) {
         a->start += a->sweep;
         a->sweep = -a->sweep;
-    } else if (auto* e = std::get_if<Ellipse>(&piece.shape)) {
-        std::swap(e->t0, e->t1);
+    } else if (auto* e = std::get_if<Boxed<Ellipse>>(&piece.shape)) {
+        std::swap((*e)->t0, (*e)->t1);
     } else {
-        auto& s = std::get<Spline>(piece.shape);
+        auto& s = *std::get<Boxed<Spline>>(piece.shape);
         std::swap(s.t0, s.t1);
     }
     return piece;
@@ -217,12 +220,12 @@ Piece Transformed(const Piece& piece, const Affine& xf) {
             out.shape = Ellipse{xf.Apply(a->center), xf.Linear({a->radius, 0}), xf.Linear({0, a->radius}), a->start,
                                 a->start + a->sweep};
         }
-    } else if (auto* e = std::get_if<Ellipse>(&out.shape)) {
-        e->center = xf.Apply(e->center);
-        e->u = xf.Linear(e->u);
-        e->v = xf.Linear(e->v);
+    } else if (auto* e = std::get_if<Boxed<Ellipse>>(&out.shape)) {
+        (*e)->center = xf.Apply((*e)->center);
+        (*e)->u = xf.Linear((*e)->u);
+        (*e)->v = xf.Linear((*e)->v);
     } else {
-        for (Vec2& p : std::get<Spline>(out.shape).points)
+        for (Vec2& p : std::get<Boxed<Spline>>(out.shape)->points)
             p = xf.Apply(p);
     }
     return out;

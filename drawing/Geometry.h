@@ -3,7 +3,9 @@
 // each with the place in its file it came from. Nothing here knows about file formats.
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -71,8 +73,33 @@ struct Spline {
     double t0 = 0, t1 = 0;
 };
 
+// A curve held by pointer and copied deeply. Ellipses and splines are rare and large; lines and
+// arcs are what a drawing of a million pieces is made of, and the piece stays small (64 bytes)
+// for them. Moved-from boxes are empty and only assigned again or destroyed.
+template <class T> class Boxed {
+public:
+    // Not explicit: a piece is made from an ellipse or a spline as from a line.
+    Boxed(T value) : m_value(std::make_unique<T>(std::move(value))) {}
+    Boxed(const Boxed& other) : m_value(std::make_unique<T>(*other.m_value)) {}
+    Boxed(Boxed&&) noexcept = default;
+    Boxed& operator=(const Boxed& other) {
+        if (this != &other)
+            m_value = std::make_unique<T>(*other.m_value);
+        return *this;
+    }
+    Boxed& operator=(Boxed&&) noexcept = default;
+    ~Boxed() = default;
+    T& operator*() { return *m_value; }
+    const T& operator*() const { return *m_value; }
+    T* operator->() { return m_value.get(); }
+    const T* operator->() const { return m_value.get(); }
+
+private:
+    std::unique_ptr<T> m_value;
+};
+
 struct Piece {
-    std::variant<Line, Arc, Ellipse, Spline> shape;
+    std::variant<Line, Arc, Boxed<Ellipse>, Boxed<Spline>> shape;
     std::size_t source = 0; // line of the file the piece was read from
     int path = -1;          // programs: index of the cutting path; drawings: -1 (to be chained)
 };

@@ -2,6 +2,7 @@
 
 #include "DxfReader.h"
 #include "IsoReader.h"
+#include "LargeBuffers.h"
 #include "ThreeBReader.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std:
     auto read = ReadModel(*format, file, bytes, options);
     if (auto* error = std::get_if<PartError>(&read))
         return std::move(*error);
-    Model& model = std::get<Model>(read);
+    auto& model = std::get<Model>(read);
 
     PartSummary summary;
     summary.file = file;
@@ -131,7 +132,7 @@ std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std:
     summary.warnings = std::move(model.warnings);
     summary.warnings.insert(summary.warnings.end(), analysis.warnings.begin(), analysis.warnings.end());
     if (summary.contours.empty())
-        summary.warnings.push_back("nothing to cut was found");
+        summary.warnings.emplace_back("nothing to cut was found");
     return summary;
 }
 
@@ -151,6 +152,7 @@ std::variant<PartSummary, PartError> ReadPart(const std::string& path, const Par
                          path + ": expected a file of at most " + std::to_string(kMaxPartFileBytes >> 20) + " MB"};
     // Not zeroed first: every byte is read over at once.
     const auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+    AdviseHugePages(bytes.get(), static_cast<std::size_t>(size));
     in.seekg(0);
     if (!in.read(bytes.get(), size))
         return PartError{PartErrorCode::OpenFailed, path + ": cannot read: " + std::strerror(errno)};

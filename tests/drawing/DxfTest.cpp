@@ -39,7 +39,7 @@ struct Case {
     std::vector<std::string> layers = {};
 };
 
-class DxfFixture : public testing::TestWithParam<Case> {};
+class DxfFixture : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DxfFixture, GivesTheHandWorkedAnswer) {
     const Case& c = GetParam();
@@ -55,18 +55,19 @@ TEST_P(DxfFixture, GivesTheHandWorkedAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drawings, DxfFixture,
-    testing::Values(Case{"rectangle.dxf", 300, 4, 1}, Case{"rounded.dxf", 220 + 20 * kPi, 0, 1},
-                    Case{"slot.dxf", 100 + 20 * kPi, 0, 1}, Case{"slot-mirrored.dxf", 100 + 20 * kPi, 0, 1},
-                    Case{"circle.dxf", 50 * kPi, 0, 1}, Case{"gaps.dxf", 160 - 4 * 0.005, 4, 1},
-                    Case{"open-u.dxf", 110, 2, 0},
-                    // plate 3x: 90 + a 6 mm circle; the mirrored slot
-                    Case{"blocks.dxf", 90 + 12 * kPi + 100 + 20 * kPi, 4, 3}, Case{"inch.dxf", 304.8, 4, 1, 25.4},
-                    Case{"spline.dxf", 5 * kPi, 0, 0}, Case{"ellipse.dxf", 1.5 * kEllipse40x20, 0, 1},
-                    // the hidden layers' circles are left out, OTHER's 7 mm circle is not
-                    Case{"layers.dxf", 300 + 14 * kPi, 4, 2}, Case{"layers.dxf", 300, 4, 1, 1, {"切割"}},
-                    Case{"layers-gbk.dxf", 300, 4, 1, 1, {"切割"}}, Case{"layers-escaped.dxf", 300, 4, 1, 1, {"切割"}},
-                    Case{"layers.dxf", 14 * kPi, 0, 1, 1, {"other"}}),
-    [](const testing::TestParamInfo<Case>& param) {
+    ::testing::Values(Case{"rectangle.dxf", 300, 4, 1}, Case{"rounded.dxf", 220 + 20 * kPi, 0, 1},
+                      Case{"slot.dxf", 100 + 20 * kPi, 0, 1}, Case{"slot-mirrored.dxf", 100 + 20 * kPi, 0, 1},
+                      Case{"circle.dxf", 50 * kPi, 0, 1}, Case{"gaps.dxf", 160 - 4 * 0.005, 4, 1},
+                      Case{"open-u.dxf", 110, 2, 0},
+                      // plate 3x: 90 + a 6 mm circle; the mirrored slot
+                      Case{"blocks.dxf", 90 + 12 * kPi + 100 + 20 * kPi, 4, 3}, Case{"inch.dxf", 304.8, 4, 1, 25.4},
+                      Case{"spline.dxf", 5 * kPi, 0, 0}, Case{"ellipse.dxf", 1.5 * kEllipse40x20, 0, 1},
+                      // the hidden layers' circles are left out, OTHER's 7 mm circle is not
+                      Case{"layers.dxf", 300 + 14 * kPi, 4, 2}, Case{"layers.dxf", 300, 4, 1, 1, {"切割"}},
+                      Case{"layers-gbk.dxf", 300, 4, 1, 1, {"切割"}},
+                      Case{"layers-escaped.dxf", 300, 4, 1, 1, {"切割"}},
+                      Case{"layers.dxf", 14 * kPi, 0, 1, 1, {"other"}}),
+    [](const ::testing::TestParamInfo<Case>& param) {
         std::string name = std::to_string(param.index) + "_" + param.param.file;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
@@ -125,6 +126,16 @@ TEST(Dxf, DuplicatesCountOnceAndIgnoredEntitiesAreNoCutPath) {
     EXPECT_TRUE(has("1 zero-length pieces skipped"));
     EXPECT_TRUE(has("1 3DSOLID (not supported) skipped"));
     EXPECT_FALSE(has("TEXT"));
+}
+
+TEST(Dxf, SectionsWithNothingToCutArePassedOver) {
+    // AutoCAD 2007 and later save a preview bitmap whose data has no entity heads.
+    const std::string text = "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nX\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + kSquare +
+                             "0\nENDSEC\n0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n4\n310\n00FF00FF\n0\nENDSEC\n0\nEOF\n";
+    const auto read = ReadPartBytes("p.dxf", text);
+    ASSERT_TRUE(std::holds_alternative<PartSummary>(read)) << std::get<PartError>(read).message;
+    EXPECT_NEAR(std::get<PartSummary>(read).length, 40, 1e-12);
+    EXPECT_TRUE(std::get<PartSummary>(read).warnings.empty());
 }
 
 TEST(Dxf, BlockThatInsertsItselfIsSkippedWithAWarning) {
