@@ -1,9 +1,9 @@
 // In-place editing of a row's label. The editor is a child window of the list, so the
 // list's focus handlers can tell that the focus stayed within the list.
 
-#include "ControlHandles.h"
-#include "ListViewHandle.h"
-#include "ListViewWidget.h"
+#include "internal/ControlHandles.h"
+#include "internal/ListViewHandle.h"
+#include "internal/ListViewWidget.h"
 
 #include <QFontMetrics>
 

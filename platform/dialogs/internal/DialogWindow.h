@@ -2,9 +2,9 @@
 // The window of a dialog: a QDialog with an optional menu bar above a client widget that
 // holds the controls, built from a dialog template.
 
-#include "Menus.h"
-#include "TextCodec.h"
-#include "WindowHandle.h"
+#include "internal/Menus.h"
+#include "internal/TextCodec.h"
+#include "internal/WindowHandle.h"
 
 #include <QDialog>
 
@@ -31,7 +31,6 @@ struct DialogHandle : WindowHandle {
     std::unique_ptr<QtMenu> menuBar;
     std::unique_ptr<QtMenu> systemMenu;
     int defaultCommand = IDOK; // the default push button's ID, sent by Enter
-    bool exchanging = false;   // a data exchange runs: control notifications are dropped
     bool ended = false;        // EndDialog was called
     int result = -1;
     bool disabled = false;               // EnableWindow(FALSE) on the dialog

@@ -1,8 +1,8 @@
 #include "ListViewHandle.h"
 
-#include "../ResourceTable.h"
-#include "ListViewWidget.h"
-#include "TextCodec.h"
+#include "ResourceTable.h"
+#include "internal/ListViewWidget.h"
+#include "internal/TextCodec.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -30,10 +30,6 @@ struct HeaderHandle final : WindowHandle {
 };
 
 } // namespace
-
-std::unique_ptr<WindowHandle> CreateListViewHandle(QWidget* parentWidget, const ControlTemplate& control) {
-    return std::make_unique<ListViewHandle>(parentWidget, control);
-}
 
 ListViewHandle::ListViewHandle(QWidget* parentWidget, const ControlTemplate& control) {
     id = control.id;

@@ -6,8 +6,6 @@
 
 #include "Wnd.h"
 
-#include "Dialog.h"
-#include "internal/ModalHooks.h"
 #include "internal/TextCodec.h"
 #include "internal/WindowHandle.h"
 
@@ -134,13 +132,22 @@ CWnd* CWnd::SetFocus() {
     return previous;
 }
 
+namespace {
+
+PendingFocusWindow g_pendingFocusWindow = nullptr;
+
+} // namespace
+
+void SetPendingFocusWindow(PendingFocusWindow source) {
+    g_pendingFocusWindow = source;
+}
+
 CWnd* CWnd::GetFocus() {
     if (QWidget* focused = QApplication::focusWidget())
         return FromHandle(FocusHandleFor(focused));
     // Before its window is first activated, the running dialog's own focus child is the focus;
     // once it has been active, no focus widget means that another program has the focus.
-    const CDialog* dialog = InnermostDialog();
-    HWND hWnd = dialog ? dialog->GetSafeHwnd() : nullptr;
+    HWND hWnd = g_pendingFocusWindow ? g_pendingFocusWindow() : nullptr;
     QWidget* window = hWnd && !hWnd->hasBeenActive ? hWnd->widget.data() : nullptr;
     QWidget* child = window ? window->focusWidget() : nullptr;
     return child ? FromHandle(FocusHandleFor(child)) : nullptr;

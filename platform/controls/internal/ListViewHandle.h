@@ -18,10 +18,10 @@
 //
 // Only the layer's own sources include this.
 
-#include "../ListCtrl.h"
-#include "ListSelection.h"
-#include "Surface.h"
-#include "WindowHandle.h"
+#include "ListCtrl.h"
+#include "internal/ListSelection.h"
+#include "internal/Surface.h"
+#include "internal/WindowHandle.h"
 
 #include <map>
 #include <string>

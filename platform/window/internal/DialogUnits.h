@@ -1,7 +1,7 @@
 #pragma once
 // Dialog units: the template font and the base units that turn template geometry into pixels.
 
-#include "../WinTypes.h"
+#include "WinTypes.h"
 
 #include <QFont>
 #include <QRect>

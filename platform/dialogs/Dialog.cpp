@@ -88,9 +88,6 @@ BOOL CDialog::LoadAccelTable(UINT id) {
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    const bool notification = message == WM_NOTIFY || (message == WM_COMMAND && lParam != 0);
-    if (const DialogHandle* dialog = AsDialog(m_hWnd); notification && dialog && dialog->exchanging)
-        return 0;
     if (message == WM_INITDIALOG)
         return OnInitDialog();
     if (message == WM_COMMAND && lParam == 0) {

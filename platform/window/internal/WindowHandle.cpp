@@ -223,6 +223,9 @@ HWND FocusHandleFor(const QWidget* widget) {
 LRESULT DispatchToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!IsLive(hWnd))
         return 0;
+    const bool notification = message == WM_NOTIFY || (message == WM_COMMAND && lParam != 0);
+    if (notification && hWnd->holdsNotifications)
+        return 0;
     CWnd* target = CWnd::FromHandle(hWnd);
     const MSG current{hWnd, message, wParam, lParam};
     const MSG* previous = std::exchange(g_currentMessage, &current);

@@ -5,8 +5,8 @@
 #include "ContextMenu.h"
 
 #include "internal/ContextMenuEvents.h"
-#include "internal/DialogWindow.h"
 #include "internal/TextCodec.h"
+#include "internal/WindowHandle.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -49,9 +49,9 @@ private:
 
 } // namespace
 
-void DeliverContextMenus(DialogHandle& dialog) {
-    if (dialog.client)
-        dialog.client->installEventFilter(new ContextMenuFilter(dialog.client, dialog.widget));
+void DeliverContextMenus(QWidget* client, QWidget* window) {
+    if (client)
+        client->installEventFilter(new ContextMenuFilter(client, window));
 }
 
 POINT ContextMenuPoint(LPARAM lParam) {

@@ -3,17 +3,24 @@
 // check box, radio button, group box), labels and icons. The control objects (CEdit,
 // CComboBox, CButton) and the data exchange work through them.
 
-#include "DialogUnits.h"
-#include "TextCodec.h"
-#include "WindowHandle.h"
+#include "internal/DialogUnits.h"
+#include "internal/TextCodec.h"
+#include "internal/WindowHandle.h"
 
 class QComboBox;
 class QLineEdit;
 class QString;
 
 // Makes the control's widget in the dialog's client widget and registers its handle (and,
-// for a combo box, the handle of its text field, control ID 1001).
+// for a combo box, the handle of its text field, control ID 1001). Not for a list view,
+// whose handle the dialog builder makes and places.
 HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& control, const DialogUnits& units);
+
+// Gives a handle made for the template's control (its widget a child of the client widget)
+// the control's ID, style, object name, geometry, focus policy, visibility and caption, and
+// registers it as the dialog's child.
+HWND PlaceControl(HWND dialog, std::unique_ptr<WindowHandle> handle, const ControlTemplate& control,
+                  const DialogUnits& units);
 
 // Gives each label whose "&" marks an access key the control it leads to: the next tab
 // stop in template order. Run once all controls of a dialog exist.

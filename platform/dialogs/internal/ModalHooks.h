@@ -1,7 +1,7 @@
 #pragma once
 // What runs modally, and the hooks through which tests and screenshots drive it.
 
-#include "../WinTypes.h"
+#include "WinTypes.h"
 
 #include <functional>
 #include <string>

@@ -6,7 +6,7 @@
 // its dots as they were, so dotted lines stay dotted on any background; text is drawn without
 // smoothing, and "&" has no meaning in it. Only the layer's own sources include this.
 
-#include "../Gdi.h"
+#include "Gdi.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #pragma once
 // What an HICON points at: a QIcon holding every image of an icon group.
 
-#include "../WinTypes.h"
+#include "WinTypes.h"
 
 #include <QIcon>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Menus of a dialog: the menu bar made from a menu template, and the system menu.
 
-#include "../Menu.h"
-#include "../ResourceTable.h"
+#include "Menu.h"
+#include "ResourceTable.h"
 
 #include <QPointer>
 

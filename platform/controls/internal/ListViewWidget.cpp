@@ -1,7 +1,7 @@
 #include "ListViewWidget.h"
 
-#include "ListViewHandle.h"
-#include "TextCodec.h"
+#include "internal/ListViewHandle.h"
+#include "internal/TextCodec.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -18,10 +18,10 @@
 
 #include "ControlHandles.h"
 
-#include "../Controls.h"
-#include "../ResourceTable.h"
-#include "ClassicButton.h"
-#include "IconHandle.h"
+#include "Controls.h"
+#include "ResourceTable.h"
+#include "internal/ClassicButton.h"
+#include "internal/IconHandle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -384,9 +384,13 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& control,
         handle = MakeStatic(client, control);
         break;
     case ControlKind::ListView:
-        handle = CreateListViewHandle(client, control);
         break;
     }
+    return PlaceControl(dialog, std::move(handle), control, units);
+}
+
+HWND PlaceControl(HWND dialog, std::unique_ptr<WindowHandle> handle, const ControlTemplate& control,
+                  const DialogUnits& units) {
     if (!handle || !handle->widget)
         return nullptr;
     QWidget* widget = handle->widget;

@@ -4,7 +4,7 @@
 
 #include "IconHandle.h"
 
-#include "../ResourceTable.h"
+#include "ResourceTable.h"
 
 #include <QCoreApplication>
 #include <QPixmap>

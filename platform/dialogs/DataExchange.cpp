@@ -1,5 +1,5 @@
-// The dialog data exchange. A run marks the dialog as exchanging, so control notifications
-// addressed to it are dropped (CDialog::WindowProc), and runs DoDataExchange. A failed step
+// The dialog data exchange. A run makes the dialog hold its notifications, so control
+// notifications addressed to it are dropped (DispatchToWindow), and runs DoDataExchange. A failed step
 // throws a private exception that ends the run; any other exception (an exhausted
 // resource) is reported with the platform's message. Numbers are read and written with the
 // screen's number rules of the core; texts are set only when they differ from the screen's.
@@ -21,15 +21,15 @@ struct ExchangeFailed {};
 
 class ExchangingMark {
 public:
-    explicit ExchangingMark(DialogHandle& dialog) : m_dialog(dialog), m_previous(dialog.exchanging) {
-        dialog.exchanging = true;
+    explicit ExchangingMark(WindowHandle& dialog) : m_dialog(dialog), m_previous(dialog.holdsNotifications) {
+        dialog.holdsNotifications = true;
     }
-    ~ExchangingMark() { m_dialog.exchanging = m_previous; }
+    ~ExchangingMark() { m_dialog.holdsNotifications = m_previous; }
     ExchangingMark(const ExchangingMark&) = delete;
     ExchangingMark& operator=(const ExchangingMark&) = delete;
 
 private:
-    DialogHandle& m_dialog;
+    WindowHandle& m_dialog;
     bool m_previous;
 };
 

@@ -7,4 +7,5 @@
 #include "Gdi.h"
 #include "ListCtrl.h"
 #include "ResourceTable.h"
+#include "Screenshot.h"
 #include "WinApp.h"

@@ -1,7 +1,6 @@
 #pragma once
 // The application object and the start of the program.
 
-#include "Screenshot.h"
 #include "Wnd.h"
 
 struct ResourceTable;

@@ -6,8 +6,8 @@
 
 #include "Menus.h"
 
-#include "TextCodec.h"
-#include "WindowHandle.h"
+#include "internal/TextCodec.h"
+#include "internal/WindowHandle.h"
 
 #include <QAction>
 #include <QMenu>

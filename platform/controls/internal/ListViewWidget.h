@@ -6,7 +6,7 @@
 // the focus and select, Ctrl with them moves the focus only, F2 or a second click on the
 // focused selected row edits its label. Only the layer's own sources include this.
 
-#include "ListSelection.h"
+#include "internal/ListSelection.h"
 
 #include <QAbstractScrollArea>
 #include <QLineEdit>

@@ -17,12 +17,14 @@
 
 #include "DialogWindow.h"
 
-#include "../Dialog.h"
-#include "../ResourceTable.h"
-#include "ContextMenuEvents.h"
-#include "ControlHandles.h"
-#include "DialogUnits.h"
-#include "IconHandle.h"
+#include "Dialog.h"
+#include "ResourceTable.h"
+#include "internal/ContextMenuEvents.h"
+#include "internal/ControlHandles.h"
+#include "internal/DialogUnits.h"
+#include "internal/IconHandle.h"
+#include "internal/ListViewHandle.h"
+#include "internal/ModalHooks.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -150,6 +152,10 @@ DialogHandle* AsDialog(HWND hWnd) {
 
 DialogHandle* CreateDialogWindow(const DialogTemplate& t, CDialog& dialog, HWND owner) {
     SetDispatchFailureHandler([] { AfxMessageBox(AFX_IDP_INTERNAL_FAILURE, MB_ICONEXCLAMATION); });
+    SetPendingFocusWindow([]() -> HWND {
+        const CDialog* running = InnermostDialog();
+        return running ? running->GetSafeHwnd() : nullptr;
+    });
     QWidget* ownerWidget = owner && owner->widget ? owner->widget->window() : nullptr;
     auto* window = new DialogWindow(ownerWidget, WindowFlagsFor(t));
     window->setObjectName(QString::number(t.id));
@@ -192,11 +198,15 @@ DialogHandle* CreateDialogWindow(const DialogTemplate& t, CDialog& dialog, HWND 
 
     RegisterHandle(std::move(handle));
     self->SetText(t.caption ? t.caption : "");
-    for (const ControlTemplate& control : t.controls)
-        CreateControl(self, self->client, control, units);
+    for (const ControlTemplate& control : t.controls) {
+        if (control.kind == ControlKind::ListView)
+            PlaceControl(self, std::make_unique<ListViewHandle>(self->client, control), control, units);
+        else
+            CreateControl(self, self->client, control, units);
+    }
     ConnectLabelAccessKeys(self);
     SetTabOrder(*self);
-    DeliverContextMenus(*self);
+    DeliverContextMenus(self->client, window);
     return self;
 }
 

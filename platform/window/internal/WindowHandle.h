@@ -3,7 +3,7 @@
 // style bits, parent, siblings in template order) and the object that handles its messages.
 // Only the layer's own sources include this.
 
-#include "../Wnd.h"
+#include "Wnd.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -55,6 +55,9 @@ struct WindowHandle {
     virtual CMenu* MenuBar() const { return nullptr; }
 
     bool hasBeenActive = false; // the window has been the active window at least once
+    // Control notifications to the window (WM_NOTIFY, WM_COMMAND from a control) are dropped
+    // while set: a dialog's data exchange runs.
+    bool holdsNotifications = false;
 
 private:
     std::string m_text;
@@ -81,7 +84,8 @@ HWND FocusHandleFor(const QWidget* widget);
 
 // Delivers a message to the window's handling object (WindowProc), with it as the current
 // message for GetCurrentMessage and Default. An exception escaping a handler is reported
-// through the failure handler and the message's result is 0.
+// through the failure handler and the message's result is 0. A control notification to a
+// window that holds them is dropped (result 0).
 LRESULT DispatchToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Tells the user that a message handler failed. Windows cannot show a message box, so the
@@ -89,13 +93,13 @@ LRESULT DispatchToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 using DispatchFailureHandler = void (*)();
 void SetDispatchFailureHandler(DispatchFailureHandler handler);
 
+// The top-level window whose own focus child GetFocus answers while no widget has the focus
+// and that window has never been active: the running dialog, which the dialogs tell.
+using PendingFocusWindow = HWND (*)();
+void SetPendingFocusWindow(PendingFocusWindow source);
+
 // Sends a control notification to the control's dialog: WM_COMMAND with the code, or
 // WM_NOTIFY with the header (hwndFrom and idFrom are filled in). Dropped while the dialog
-// runs a data exchange.
+// holds its notifications.
 void NotifyParentCommand(HWND control, UINT code);
 LRESULT NotifyParent(HWND control, NMHDR* header);
-
-// Made by the list view sources, for a ListView control of a dialog template. The widget is
-// made a child of parentWidget; the dialog builder then sets the handle's id, style and
-// parent, the widget's object name, font and pixel geometry, and registers the handle.
-std::unique_ptr<WindowHandle> CreateListViewHandle(QWidget* parentWidget, const ControlTemplate& control);
