@@ -9,20 +9,14 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <string_view>
 
 namespace {
-
-const std::string kNoText;
 
 // Whether the region holds the whole rectangle; checked only for a region of one rectangle,
 // which is what a row's many invalidations add up to. (QRegion::contains tells overlap.)
 bool Covers(const QRegion& region, const QRect& rect) {
     return region.rectCount() == 1 && region.boundingRect().contains(rect);
 }
-
-// The state bits that GetNextItem can look for.
-constexpr UINT kStateBits = LVIS_FOCUSED | LVIS_SELECTED | LVIS_DROPHILITED;
 
 // The header: a child window with control ID 0, as the classic list view has.
 struct HeaderHandle final : WindowHandle {
@@ -121,12 +115,7 @@ int ListViewHandle::InsertColumn(int index, const ListColumn& column) {
     index = std::min(index, ColumnCount());
     m_columns.insert(m_columns.begin() + index, column);
     // Sub-items keep their columns: a new column gets empty texts in every row.
-    if (index > 0) {
-        for (ListRow& row : m_rows) {
-            if (static_cast<int>(row.texts.size()) > index)
-                row.texts.insert(row.texts.begin() + index, std::string());
-        }
-    }
+    InsertColumnTexts(index);
     if (ListViewWidget* view = View()) {
         view->SyncHeader();
         view->UpdateScrollRanges();
@@ -158,12 +147,8 @@ int ListViewHandle::ContentWidth() const {
 int ListViewHandle::InsertRow(const LVITEM& item) {
     if (item.iSubItem != 0 || item.iItem < 0)
         return -1;
-    const int index = std::min(item.iItem, RowCount());
-    ListRow row;
-    row.texts.emplace_back((item.mask & LVIF_TEXT) && item.pszText != nullptr ? item.pszText : "");
-    if (item.mask & LVIF_PARAM)
-        row.data = item.lParam;
-    m_rows.insert(m_rows.begin() + index, std::move(row));
+    const char* label = (item.mask & LVIF_TEXT) && item.pszText != nullptr ? item.pszText : "";
+    const int index = AddRow(item.iItem, label, (item.mask & LVIF_PARAM) ? item.lParam : 0);
     if (m_editRow >= index)
         ++m_editRow;
     if (ListViewWidget* view = View())
@@ -183,14 +168,14 @@ bool ListViewHandle::DeleteRow(int row) {
     NMLISTVIEW info;
     info.hdr = {this, static_cast<UINT_PTR>(id), LVN_DELETEITEM};
     info.iItem = row;
-    info.lParam = m_rows[static_cast<std::size_t>(row)].data;
+    info.lParam = Data(row);
     NotifyParent(this, &info.hdr);
 
     // The parent may have deleted rows meanwhile.
     if (row >= RowCount())
         return false;
     InvalidateFrom(row);
-    m_rows.erase(m_rows.begin() + row);
+    RemoveRow(row);
     if (m_editRow > row)
         --m_editRow;
     if (ListViewWidget* view = View())
@@ -224,88 +209,33 @@ bool ListViewHandle::GetRow(LVITEM& item) const {
         return false;
     if (item.iSubItem > 0 && item.iSubItem >= ColumnCount())
         return false;
-    const ListRow& row = m_rows[static_cast<std::size_t>(item.iItem)];
     if (item.mask & LVIF_TEXT)
         item.pszText = ItemText(item.iItem, item.iSubItem).c_str();
     if (item.mask & LVIF_PARAM)
-        item.lParam = row.data;
+        item.lParam = Data(item.iItem);
     if (item.mask & LVIF_STATE)
-        item.state = row.state & item.stateMask;
+        item.state = State(item.iItem) & item.stateMask;
     return true;
 }
 
 bool ListViewHandle::SetItemText(int row, int subItem, const char* text) {
-    if (row < 0 || row >= RowCount() || subItem < 0 || (subItem > 0 && subItem >= ColumnCount()))
+    if (subItem > 0 && subItem >= ColumnCount())
         return false;
-    std::vector<std::string>& texts = m_rows[static_cast<std::size_t>(row)].texts;
-    if (static_cast<int>(texts.size()) <= subItem)
-        texts.resize(static_cast<std::size_t>(subItem) + 1);
-    std::string& current = texts[static_cast<std::size_t>(subItem)];
-    const std::string_view wanted = text != nullptr ? text : "";
-    // The same text again leaves the row on screen as it is.
-    if (current == wanted)
-        return true;
-    current = wanted;
+    return SetCellText(row, subItem, text != nullptr ? text : "");
+}
+
+// The same text again leaves the row on screen as it is: the model tells only of changes.
+void ListViewHandle::TextChanged(int row) {
     RedrawRows(row, row);
-    return true;
 }
 
-const std::string& ListViewHandle::ItemText(int row, int subItem) const {
-    if (row < 0 || row >= RowCount() || subItem < 0)
-        return kNoText;
-    const std::vector<std::string>& texts = m_rows[static_cast<std::size_t>(row)].texts;
-    return subItem < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(subItem)] : kNoText;
-}
-
-bool ListViewHandle::SetData(int row, LPARAM data) {
-    if (row < 0 || row >= RowCount())
-        return false;
-    m_rows[static_cast<std::size_t>(row)].data = data;
-    return true;
-}
-
-LPARAM ListViewHandle::Data(int row) const {
-    return row >= 0 && row < RowCount() ? m_rows[static_cast<std::size_t>(row)].data : 0;
-}
-
-bool ListViewHandle::SetState(int row, UINT state, UINT mask) {
-    if (row == -1) {
-        for (int i = 0; i < RowCount(); ++i)
-            SetState(i, state, mask);
-        return true;
-    }
-    if (row < 0 || row >= RowCount())
-        return false;
-    UINT& current = m_rows[static_cast<std::size_t>(row)].state;
-    const UINT wanted = (current & ~mask) | (state & mask);
-    // One row at most has the focus.
-    if ((wanted & LVIS_FOCUSED) && !(current & LVIS_FOCUSED)) {
-        const int focused = NextRow(-1, LVNI_FOCUSED);
-        if (focused >= 0)
-            SetState(focused, 0, LVIS_FOCUSED);
-    }
-    const UINT changed = current ^ wanted;
-    current = wanted;
+void ListViewHandle::StateChanged(int row, UINT changed) {
     if (changed & LVIS_SELECTED)
         InvalidateRowState(row, ODA_SELECT);
     if (changed & LVIS_FOCUSED)
         InvalidateRowState(row, ODA_FOCUS);
     if (changed & ~(LVIS_SELECTED | LVIS_FOCUSED))
         RedrawRows(row, row);
-    return true;
-}
-
-UINT ListViewHandle::State(int row) const {
-    return row >= 0 && row < RowCount() ? m_rows[static_cast<std::size_t>(row)].state : 0;
-}
-
-int ListViewHandle::NextRow(int start, UINT flags) const {
-    const UINT wanted = flags & kStateBits;
-    for (int row = std::max(start + 1, 0); row < RowCount(); ++row) {
-        if ((m_rows[static_cast<std::size_t>(row)].state & wanted) == wanted)
-            return row;
-    }
-    return -1;
 }
 
 // ---- Geometry
@@ -469,17 +399,17 @@ void ListViewHandle::PaintRows() {
         }
         const auto stateRow = pending.stateRows.find(row);
         const bool onlyState = stateRow != pending.stateRows.end() && !pending.whole.intersects(stripe);
-        const ListRow& data = m_rows[static_cast<std::size_t>(row)];
+        const UINT state = State(row);
         DRAWITEMSTRUCT request;
         request.CtlID = static_cast<UINT>(id);
         request.itemID = static_cast<UINT>(row);
         request.itemAction = onlyState ? stateRow->second : ODA_DRAWENTIRE;
         request.itemState =
-            ((data.state & LVIS_SELECTED) ? ODS_SELECTED : 0) | ((data.state & LVIS_FOCUSED) && focus ? ODS_FOCUS : 0);
+            ((state & LVIS_SELECTED) ? ODS_SELECTED : 0) | ((state & LVIS_FOCUSED) && focus ? ODS_FOCUS : 0);
         request.hwndItem = this;
         request.hDC = &dc;
         request.rcItem = {bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
-        request.itemData = static_cast<DWORD_PTR>(data.data);
+        request.itemData = static_cast<DWORD_PTR>(Data(row));
         // Straight to the object's WindowProc, not DispatchToWindow: a failing handler ends
         // the whole WM_PAINT, reported once, rather than every row.
         CWnd* owner = CWnd::FromHandle(this);

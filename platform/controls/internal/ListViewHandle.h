@@ -1,6 +1,6 @@
 #pragma once
-// The list view's own behaviour behind its HWND: columns, rows with texts, item data and
-// states, the region waiting to be painted, and the painting itself, in which an owner-drawn
+// The list view's own behaviour behind its HWND: columns, the rows (kept by ListModel), the
+// region waiting to be painted, and the painting itself, in which an owner-drawn
 // list asks its object to draw every row with WM_DRAWITEM; a row nobody draws is drawn plainly.
 //
 // Owner-draw actions: a row repainted only because its selected bit changed is asked with
@@ -19,7 +19,7 @@
 // Only the layer's own sources include this.
 
 #include "ListCtrl.h"
-#include "internal/ListSelection.h"
+#include "internal/ListModel.h"
 #include "internal/Surface.h"
 #include "internal/WindowHandle.h"
 
@@ -35,13 +35,7 @@ struct ListColumn {
     int width = 0;
 };
 
-struct ListRow {
-    std::vector<std::string> texts; // the label, then the sub-items; missing ones are empty
-    UINT state = 0;
-    LPARAM data = 0;
-};
-
-class ListViewHandle final : public WindowHandle, public SurfaceOwner, public ListRows {
+class ListViewHandle final : public WindowHandle, public SurfaceOwner, public ListModel {
 public:
     ListViewHandle(QWidget* parentWidget, const ControlTemplate& control);
     ~ListViewHandle() override;
@@ -65,21 +59,13 @@ public:
     void SetColumnWidth(int index, int width);
     int ContentWidth() const;
 
-    // Rows
-    int RowCount() const override { return static_cast<int>(m_rows.size()); }
+    // Rows, as the classic list view's messages give and ask for them
     int InsertRow(const LVITEM& item);
     bool DeleteRow(int row);
     void DeleteAllRows();
     bool SetRow(const LVITEM& item);
     bool GetRow(LVITEM& item) const;
     bool SetItemText(int row, int subItem, const char* text);
-    const std::string& ItemText(int row, int subItem) const;
-    bool SetData(int row, LPARAM data);
-    LPARAM Data(int row) const;
-    // Row -1 changes every row.
-    bool SetState(int row, UINT state, UINT mask) override;
-    UINT State(int row) const override;
-    int NextRow(int start, UINT flags) const override;
 
     // Geometry, in client coordinates
     QRect ClientArea() const;
@@ -107,6 +93,10 @@ public:
     ListViewWidget* View() const;
     HWND Header() const { return m_header; }
 
+protected:
+    void StateChanged(int row, UINT changed) override;
+    void TextChanged(int row) override;
+
 private:
     struct Pending {
         QRegion region;                // waiting to be painted
@@ -127,7 +117,6 @@ private:
     HWND m_header = nullptr; // the registry owns the child windows
     HWND m_editor = nullptr;
     std::vector<ListColumn> m_columns;
-    std::vector<ListRow> m_rows;
     QImage m_surface;
     Pending m_pending;
     int m_editRow = -1;
