@@ -5,16 +5,11 @@
 
 #include "Controls.h"
 #include "Gdi.h"
+#include "ListStates.h"
 
 inline constexpr UINT LVIF_TEXT = 0x0001;
 inline constexpr UINT LVIF_PARAM = 0x0004;
 inline constexpr UINT LVIF_STATE = 0x0008;
-inline constexpr UINT LVIS_FOCUSED = 0x0001;
-inline constexpr UINT LVIS_SELECTED = 0x0002;
-inline constexpr UINT LVIS_DROPHILITED = 0x0008;
-inline constexpr UINT LVNI_ALL = 0x0000;
-inline constexpr UINT LVNI_FOCUSED = 0x0001;
-inline constexpr UINT LVNI_SELECTED = 0x0002;
 inline constexpr UINT LVIR_BOUNDS = 0;
 inline constexpr UINT LVCF_FMT = 0x0001;
 inline constexpr UINT LVCF_WIDTH = 0x0002;

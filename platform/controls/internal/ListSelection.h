@@ -4,7 +4,7 @@
 // move the focus and select (Shift from the anchor, Ctrl moves the focus only). The rules
 // change rows only through ListRows, in the order a list view repaints them.
 
-#include "ListCtrl.h"
+#include "ListStates.h"
 
 // The rows' state bits as the rules see them. SetState keeps one focused row at most.
 class ListRows {
