@@ -122,7 +122,7 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT format) {
 
 CPoint CDC::MoveTo(int x, int y) {
     const QPoint previous = std::exchange(m_hDC->position, QPoint(x, y));
-    return CPoint(previous.x(), previous.y());
+    return {previous.x(), previous.y()};
 }
 
 BOOL CDC::LineTo(int x, int y) {

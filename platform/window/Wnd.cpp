@@ -86,7 +86,7 @@ void CWnd::GetWindowText(CString& text) const {
 CString CWnd::GetWindowTextPrefix(int maxChars) const {
     if (!m_hWnd || maxChars <= 0)
         return {};
-    return CString(EncodeText(LeadingChars(DecodeText(m_hWnd->Text()), maxChars)));
+    return {EncodeText(LeadingChars(DecodeText(m_hWnd->Text()), maxChars))};
 }
 
 int CWnd::GetWindowTextLength() const {
@@ -226,7 +226,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         code = HIWORD(wParam);
         id = LOWORD(wParam);
     } else if (message == WM_NOTIFY && lParam) {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam); // NOLINT(performance-no-int-to-ptr)
         code = header->code;
         id = static_cast<UINT>(header->idFrom);
     }

@@ -91,8 +91,9 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
         DispatchToWindow(self, WM_COMMAND, ID_HELP, 0);
         break;
     default:
-        QWidget::keyPressEvent(event);
-        return; // not QDialog's: it would close the dialog
+        // Not QDialog's: it would close the dialog.
+        QWidget::keyPressEvent(event); // NOLINT(bugprone-parent-virtual-call)
+        return;
     }
     event->accept();
 }
@@ -257,7 +258,7 @@ QKeySequence KeyOf(const AcceleratorEntry& entry) {
         modifiers |= Qt::ShiftModifier;
     if (entry.flags & FALT)
         modifiers |= Qt::AltModifier;
-    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+    return {QKeyCombination(modifiers, static_cast<Qt::Key>(key))};
 }
 
 } // namespace

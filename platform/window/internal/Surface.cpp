@@ -28,7 +28,7 @@ QFont GdiFont(QFont font) {
 } // namespace
 
 QColor ColorFromRef(COLORREF color) {
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+    return {GetRValue(color), GetGValue(color), GetBValue(color)};
 }
 
 void EndSurfacePainting() {
@@ -94,7 +94,7 @@ const ShapedText& DeviceContextHandle::Shaped(const QString& text) {
                       m_metrics.boundingRect(text).adjusted(-1, -1, 1, 1)};
     shaped.layout.setTextFormat(Qt::PlainText);
     shaped.layout.prepare(QTransform(), m_font);
-    return *m_shapes->insert(text, std::move(shaped));
+    return *m_shapes->insert(text, shaped);
 }
 
 void DeviceContextHandle::Shown(const QRect& rect) {

@@ -101,5 +101,5 @@ private:
 
 QColor ColorFromRef(COLORREF color);
 inline QRect ToQRect(const RECT& rect) {
-    return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
