@@ -1,7 +1,7 @@
 #include "ContextMenuDriver.h"
 #include "WindowDriver.h"
 
-#include "../internal/DialogWindow.h"
+#include "internal/DialogWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "ListDriver.h"
 #include "Typing.h"
 
-#include "../Dialog.h"
-#include "../internal/ListViewHandle.h"
-#include "../internal/ListViewWidget.h"
-#include "../internal/ModalHooks.h"
-#include "../internal/Surface.h"
+#include "Dialog.h"
+#include "internal/ListViewHandle.h"
+#include "internal/ListViewWidget.h"
+#include "internal/ModalHooks.h"
+#include "internal/Surface.h"
 
 #include <QApplication>
 #include <QPointer>

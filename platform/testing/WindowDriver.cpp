@@ -5,10 +5,10 @@
 #include "WindowDriver.h"
 #include "Typing.h"
 
-#include "../internal/ControlHandles.h"
-#include "../internal/DialogUnits.h"
-#include "../internal/DialogWindow.h"
-#include "../internal/ModalHooks.h"
+#include "internal/ControlHandles.h"
+#include "internal/DialogUnits.h"
+#include "internal/DialogWindow.h"
+#include "internal/ModalHooks.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,6 +1,7 @@
-// The list view's selection rules on plain rows, without a window.
+// The list view's selection rules on the list's rows, without a window.
 
 #include "internal/ListSelection.h"
+#include "internal/ListModel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,41 +10,25 @@
 
 namespace {
 
-// Rows as the list keeps them: state bits, one focused row at most.
-class Rows final : public ListRows {
+// Rows of the list's own model, each with an empty label.
+class Rows final : public ListModel {
 public:
-    explicit Rows(int count) : m_states(static_cast<std::size_t>(count), 0) {}
-
-    int RowCount() const override { return static_cast<int>(m_states.size()); }
-    UINT State(int row) const override { return m_states.at(static_cast<std::size_t>(row)); }
-    bool SetState(int row, UINT state, UINT mask) override {
-        if ((state & mask & LVIS_FOCUSED) != 0)
-            for (UINT& other : m_states)
-                other &= ~LVIS_FOCUSED;
-        UINT& current = m_states.at(static_cast<std::size_t>(row));
-        current = (current & ~mask) | (state & mask);
-        return true;
-    }
-    int NextRow(int start, UINT flags) const override {
-        for (int row = start + 1; row < RowCount(); ++row)
-            if ((State(row) & flags) == flags)
-                return row;
-        return -1;
+    explicit Rows(int count) {
+        for (int row = 0; row < count; ++row)
+            AddRow(row, "", 0);
     }
 
     // "s" selected, "f" focused, "F" both, "." neither.
     std::string Picture() const {
         std::string picture;
-        for (const UINT state : m_states) {
+        for (int row = 0; row < RowCount(); ++row) {
+            const UINT state = State(row);
             const bool selected = (state & LVIS_SELECTED) != 0;
             const bool focused = (state & LVIS_FOCUSED) != 0;
             picture += selected && focused ? 'F' : selected ? 's' : focused ? 'f' : '.';
         }
         return picture;
     }
-
-private:
-    std::vector<UINT> m_states;
 };
 
 struct Click {

@@ -1,0 +1,282 @@
+// CWnd on window handles. Texts are the handle's bytes (see TextCodec for what the screen
+// shows); rectangles are in pixels, the window rectangle in screen coordinates and, for a
+// dialog, including the frame the window manager reports; the client rectangle of a dialog
+// is the area below its menu bar. Invalidate, RedrawWindow, UpdateWindow and GetScrollPos go
+// through the handle's hooks, so a window that draws itself decides what they do.
+
+#include "Wnd.h"
+
+#include "internal/TextCodec.h"
+#include "internal/WindowHandle.h"
+
+#include <QApplication>
+#include <QImageWriter>
+#include <QPixmap>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <utility>
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWnd::~CWnd() {
+    if (m_hWnd && m_hWnd->attached == this)
+        m_hWnd->attached = nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) {
+    if (!hWnd)
+        return nullptr;
+    if (hWnd->attached)
+        return hWnd->attached;
+    if (!hWnd->wrapper) {
+        hWnd->wrapper = hWnd->CreateWrapper();
+        hWnd->wrapper->m_hWnd = hWnd;
+    }
+    return hWnd->wrapper.get();
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+    CWnd* item = parent ? parent->GetDlgItem(static_cast<int>(id)) : nullptr;
+    if (!item || m_hWnd || item->m_hWnd->attached)
+        return FALSE;
+    m_hWnd = item->m_hWnd;
+    m_hWnd->attached = this;
+    return TRUE;
+}
+
+CWnd* CWnd::GetDlgItem(int id) const {
+    if (!m_hWnd)
+        return nullptr;
+    const auto& children = m_hWnd->children;
+    const auto it = std::find_if(children.begin(), children.end(), [id](HWND c) { return c->id == id; });
+    return it == children.end() ? nullptr : FromHandle(*it);
+}
+
+int CWnd::GetDlgCtrlID() const {
+    return m_hWnd ? m_hWnd->id : 0;
+}
+
+CWnd* CWnd::GetParent() const {
+    return m_hWnd ? FromHandle(m_hWnd->ParentOrOwner()) : nullptr;
+}
+
+CWnd* CWnd::GetNextWindow(UINT flag) const {
+    if (!m_hWnd || !m_hWnd->parent)
+        return nullptr;
+    const auto& siblings = m_hWnd->parent->children;
+    const auto it = std::find(siblings.begin(), siblings.end(), m_hWnd);
+    if (it == siblings.end())
+        return nullptr;
+    if (flag == GW_HWNDPREV)
+        return it == siblings.begin() ? nullptr : FromHandle(*(it - 1));
+    return it + 1 == siblings.end() ? nullptr : FromHandle(*(it + 1));
+}
+
+void CWnd::SetWindowText(const char* text) {
+    if (m_hWnd)
+        m_hWnd->SetText(text ? text : "");
+}
+
+void CWnd::GetWindowText(CString& text) const {
+    text = m_hWnd ? CString(m_hWnd->Text()) : CString();
+}
+
+CString CWnd::GetWindowTextPrefix(int maxChars) const {
+    if (!m_hWnd || maxChars <= 0)
+        return {};
+    return {EncodeText(LeadingChars(DecodeText(m_hWnd->Text()), maxChars))};
+}
+
+int CWnd::GetWindowTextLength() const {
+    return m_hWnd ? static_cast<int>(m_hWnd->Text().size()) : 0;
+}
+
+void CWnd::SetToolTipText(const char* text) {
+    if (m_hWnd && m_hWnd->widget)
+        m_hWnd->widget->setToolTip(DecodeText(text ? text : ""));
+}
+
+DWORD CWnd::GetStyle() const {
+    if (!m_hWnd)
+        return 0;
+    DWORD style = m_hWnd->style & ~(WS_VISIBLE | WS_DISABLED);
+    if (m_hWnd->widget && !m_hWnd->widget->isHidden())
+        style |= WS_VISIBLE;
+    if (!m_hWnd->IsEnabled())
+        style |= WS_DISABLED;
+    return style;
+}
+
+BOOL CWnd::IsWindowEnabled() const {
+    return m_hWnd && m_hWnd->IsEnabled() ? TRUE : FALSE;
+}
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+    if (!m_hWnd)
+        return FALSE;
+    const BOOL wasDisabled = m_hWnd->IsEnabled() ? FALSE : TRUE;
+    m_hWnd->SetEnabled(enable != FALSE);
+    return wasDisabled;
+}
+
+BOOL CWnd::IsIconic() const {
+    return m_hWnd && m_hWnd->widget && m_hWnd->widget->isMinimized() ? TRUE : FALSE;
+}
+
+CWnd* CWnd::SetFocus() {
+    CWnd* previous = GetFocus();
+    if (m_hWnd && m_hWnd->widget)
+        m_hWnd->widget->setFocus(Qt::OtherFocusReason);
+    return previous;
+}
+
+namespace {
+
+PendingFocusWindow g_pendingFocusWindow = nullptr;
+
+} // namespace
+
+void SetPendingFocusWindow(PendingFocusWindow source) {
+    g_pendingFocusWindow = source;
+}
+
+CWnd* CWnd::GetFocus() {
+    if (QWidget* focused = QApplication::focusWidget())
+        return FromHandle(FocusHandleFor(focused));
+    // Before its window is first activated, the running dialog's own focus child is the focus;
+    // once it has been active, no focus widget means that another program has the focus.
+    HWND hWnd = g_pendingFocusWindow ? g_pendingFocusWindow() : nullptr;
+    QWidget* window = hWnd && !hWnd->hasBeenActive ? hWnd->widget.data() : nullptr;
+    QWidget* child = window ? window->focusWidget() : nullptr;
+    return child ? FromHandle(FocusHandleFor(child)) : nullptr;
+}
+
+void CWnd::GetClientRect(LPRECT rect) const {
+    if (rect)
+        *rect = m_hWnd ? m_hWnd->ClientRect() : RECT{};
+}
+
+void CWnd::GetWindowRect(LPRECT rect) const {
+    if (!rect)
+        return;
+    *rect = RECT{};
+    QWidget* widget = m_hWnd ? m_hWnd->widget.data() : nullptr;
+    if (!widget)
+        return;
+    const QRect r =
+        widget->isWindow() ? widget->frameGeometry() : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+int CWnd::GetScrollPos(int bar) const {
+    return m_hWnd ? m_hWnd->ScrollPos(bar) : 0;
+}
+
+void CWnd::Invalidate(BOOL erase) {
+    InvalidateRect(nullptr, erase);
+}
+
+void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
+    if (m_hWnd)
+        m_hWnd->Invalidate(rect, erase != FALSE);
+}
+
+BOOL CWnd::RedrawWindow(LPCRECT rectUpdate, void*, UINT flags) {
+    if (!m_hWnd)
+        return FALSE;
+    if (flags & RDW_INVALIDATE)
+        m_hWnd->Invalidate(rectUpdate, (flags & RDW_ERASE) != 0);
+    if (flags & RDW_UPDATENOW)
+        m_hWnd->Update();
+    return TRUE;
+}
+
+void CWnd::UpdateWindow() {
+    if (m_hWnd)
+        m_hWnd->Update();
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DispatchToWindow(m_hWnd, message, wParam, lParam);
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
+    return m_hWnd ? m_hWnd->SetIcon(icon, bigIcon != FALSE) : nullptr;
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) const {
+    return m_hWnd ? m_hWnd->SystemMenu(revert != FALSE) : nullptr;
+}
+
+CMenu* CWnd::GetMenu() const {
+    return m_hWnd ? m_hWnd->MenuBar() : nullptr;
+}
+
+LRESULT CWnd::Default() {
+    const MSG* current = GetCurrentMessage();
+    return DefWindowProc(current->message, current->wParam, current->lParam);
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    UINT code = 0;
+    UINT id = 0;
+    if (message == WM_COMMAND) {
+        code = HIWORD(wParam);
+        id = LOWORD(wParam);
+    } else if (message == WM_NOTIFY && lParam) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam); // NOLINT(performance-no-int-to-ptr)
+        code = header->code;
+        id = static_cast<UINT>(header->idFrom);
+    }
+    LRESULT result = 0;
+    if (DispatchToMap(message, code, id, wParam, lParam, result))
+        return result;
+    return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    return m_hWnd ? m_hWnd->ClassProc(message, wParam, lParam) : 0;
+}
+
+BOOL CWnd::SaveWindowImage(const char* pngPath, CString* reason) const {
+    const auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = CString(why.toLocal8Bit().toStdString());
+        return FALSE;
+    };
+    QWidget* widget = m_hWnd ? m_hWnd->widget.data() : nullptr;
+    if (!widget || !pngPath)
+        return fail(QStringLiteral("there is no window"));
+    QSaveFile file(QString::fromLocal8Bit(pngPath));
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    QImageWriter writer(&file, "PNG");
+    if (!writer.write(widget->window()->grab().toImage())) {
+        file.cancelWriting();
+        return fail(writer.errorString());
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return TRUE;
+}
+
+void CWnd::OnPaint() {
+    Default();
+}
+void CWnd::OnDestroy() {
+    Default();
+}
+void CWnd::OnSetFocus(CWnd*) {
+    Default();
+}
+void CWnd::OnKillFocus(CWnd*) {
+    Default();
+}
+void CWnd::OnSize(UINT, int, int) {
+    Default();
+}
+void CWnd::OnSysCommand(UINT, LPARAM) {
+    Default();
+}
