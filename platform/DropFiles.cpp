@@ -7,11 +7,12 @@
 
 #include "internal/WindowHandle.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -74,16 +75,24 @@ protected:
     }
 
 private:
-    void Deliver(std::vector<std::string> paths) const {
-        QMetaObject::invokeMethod(
-            m_target,
-            [target = m_target, paths = std::move(paths)] {
-                if (const HWND hWnd = HandleFromWidget(target)) {
-                    const DropFilesInfo info{paths};
-                    DispatchToWindow(hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(&info), 0);
-                }
-            },
-            Qt::QueuedConnection);
+    // The drop, posted to the filter: it goes with the window, and so do drops not yet delivered.
+    class DroppedEvent final : public QEvent {
+    public:
+        explicit DroppedEvent(std::vector<std::string> paths) : QEvent(kType), info{std::move(paths)} {}
+        static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 0x233);
+        DropFilesInfo info;
+    };
+
+    void Deliver(std::vector<std::string> paths) {
+        QCoreApplication::postEvent(this, new DroppedEvent(std::move(paths)));
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() != DroppedEvent::kType)
+            return QObject::event(event);
+        if (const HWND hWnd = HandleFromWidget(m_target))
+            DispatchToWindow(hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(&static_cast<DroppedEvent*>(event)->info), 0);
+        return true;
     }
 
     QWidget* m_target; // the filter's parent: it goes with the window
@@ -105,6 +114,10 @@ void DragAcceptFiles(HWND hWnd, BOOL accept) {
         target->setAcceptDrops(filter->AcceptedDrops());
         delete filter;
     }
+}
+
+HDROP DropFilesFromParam(WPARAM wParam) {
+    return reinterpret_cast<HDROP>(wParam); // NOLINT(performance-no-int-to-ptr): the message carries a pointer
 }
 
 UINT DragQueryFile(HDROP hDrop, UINT index, char* buffer, UINT size) {

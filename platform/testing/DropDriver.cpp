@@ -72,6 +72,7 @@ bool DropUrls(POINT client, const std::vector<std::string>& urls) {
 
 bool DropFiles(POINT client, const std::vector<std::string>& paths) {
     std::vector<std::string> urls;
+    urls.reserve(paths.size());
     for (const std::string& path : paths)
         urls.push_back(QUrl::fromLocalFile(QFile::decodeName(path.c_str())).toString().toStdString());
     return DropUrls(client, urls);
