@@ -12,6 +12,31 @@ CommandLineError Error(std::string_view what, std::string_view argument) {
     return {std::string(what) + " '" + std::string(argument) + "'"};
 }
 
+// An option with a value, as "--name VALUE" or "--name=VALUE": true when args[i] is it. The
+// value is taken into value, or the reason it cannot be into error.
+bool TakeValueOption(std::string_view name, std::span<const std::string> args, std::size_t& i,
+                     std::optional<std::string>& value, std::optional<CommandLineError>& error) {
+    const std::string& arg = args[i];
+    const std::string prefix = std::string(name) + "=";
+    if (arg != name && !arg.starts_with(prefix)) {
+        return false;
+    }
+    const CommandLineError needsValue{"option '" + std::string(name) + "' needs a file name"};
+    if (value) {
+        error = Error("option given twice:", name);
+    } else if (arg != name) {
+        value = arg.substr(prefix.size());
+    } else if (i + 1 == args.size()) {
+        error = needsValue;
+    } else {
+        value = args[++i];
+    }
+    if (!error && value->empty()) {
+        error = needsValue;
+    }
+    return true;
+}
+
 } // namespace
 
 std::variant<KioCommandLine, CommandLineError> ParseCommandLine(std::span<const std::string> args) {
@@ -20,7 +45,9 @@ std::variant<KioCommandLine, CommandLineError> ParseCommandLine(std::span<const 
     bool version = false;
     bool setPassword = false;
     std::optional<std::string> screenshot;
+    std::optional<std::string> part;
     std::optional<std::string> folder;
+    std::optional<CommandLineError> error;
     bool optionsEnded = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -33,20 +60,10 @@ std::variant<KioCommandLine, CommandLineError> ParseCommandLine(std::span<const 
             version = true;
         } else if (!optionsEnded && arg == "--set-admin-password") {
             setPassword = true;
-        } else if (!optionsEnded && (arg == "--screenshot" || arg.starts_with("--screenshot="))) {
-            if (screenshot) {
-                return Error("option given twice:", "--screenshot");
-            }
-            if (arg == "--screenshot") {
-                if (i + 1 == args.size()) {
-                    return CommandLineError{"option '--screenshot' needs a file name"};
-                }
-                screenshot = args[++i];
-            } else {
-                screenshot = arg.substr(std::string_view("--screenshot=").size());
-            }
-            if (screenshot->empty()) {
-                return CommandLineError{"option '--screenshot' needs a file name"};
+        } else if (!optionsEnded && (TakeValueOption("--screenshot", args, i, screenshot, error) ||
+                                     TakeValueOption("--part", args, i, part, error))) {
+            if (error) {
+                return *error;
             }
         } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
             return Error("unknown option", arg);
@@ -58,8 +75,9 @@ std::variant<KioCommandLine, CommandLineError> ParseCommandLine(std::span<const 
             folder = arg;
         }
     }
-    if (setPassword && screenshot) {
-        return CommandLineError{"'--set-admin-password' and '--screenshot' cannot be used together"};
+    if (setPassword && (screenshot || part)) {
+        return CommandLineError{std::string("'--set-admin-password' and '") + (screenshot ? "--screenshot" : "--part") +
+                                "' cannot be used together"};
     }
 
     if (help) {
@@ -71,11 +89,12 @@ std::variant<KioCommandLine, CommandLineError> ParseCommandLine(std::span<const 
     }
     line.folder = folder.value_or("");
     line.screenshotPath = screenshot.value_or("");
+    line.partPath = part.value_or("");
     return line;
 }
 
 std::string UsageText() {
-    return "Usage: kio [--screenshot FILE] [DIR]\n"
+    return "Usage: kio [--part FILE] [--screenshot FILE] [DIR]\n"
            "       kio --set-admin-password [DIR]\n"
            "       kio --version | --help\n"
            "\n"
@@ -84,6 +103,8 @@ std::string UsageText() {
            "holds kio.ini, else the data folder of the last run, else one chosen in a dialog\n"
            "(--screenshot and --set-admin-password use the current folder instead of asking).\n"
            "\n"
+           "  --part FILE            fill 线长, 转角 and 孔数 (cut length, corners, holes) from a DXF\n"
+           "                         drawing or a 3B or ISO program, as dropping it on the form does\n"
            "  --screenshot FILE      save a PNG picture of the form once it is shown, then quit\n"
            "  --set-admin-password   set the password that guards 保存 (saving a speed table);\n"
            "                         reads it twice, without echo on a terminal\n"

@@ -1,7 +1,8 @@
 #pragma once
-// The command line of the kio program: kio [--screenshot FILE] [DIR], kio --set-admin-password
-// [DIR], kio --version, kio --help. DIR is the data folder (kio.ini, the speed tables and the
-// administrator password setting); without it the program looks for one (DataFolder.h).
+// The command line of the kio program: kio [--part FILE] [--screenshot FILE] [DIR],
+// kio --set-admin-password [DIR], kio --version, kio --help. DIR is the data folder (kio.ini, the
+// speed tables and the administrator password setting); without it the program looks for one
+// (DataFolder.h).
 
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@ struct KioCommandLine {
     KioAction action = KioAction::Run;
     std::string folder;         // empty: none given
     std::string screenshotPath; // Run only; empty: no screenshot
+    std::string partPath;       // Run only; empty: no part file
 
     friend bool operator==(const KioCommandLine&, const KioCommandLine&) = default;
 };

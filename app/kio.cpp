@@ -57,7 +57,7 @@ BOOL CKioApp::InitInstance() {
         }
     }
 
-    CKioDlg dlg(nullptr, folder);
+    CKioDlg dlg(nullptr, folder, m_partFile);
     m_pMainWnd = &dlg;
     dlg.DoModal();
 

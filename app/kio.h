@@ -16,6 +16,7 @@ public:
     // that the form opens is remembered in the last-folder file when it holds a kio.ini.
     std::string m_dataFolder;
     std::string m_lastFolderFile; // empty: remember nothing
+    std::string m_partFile;       // fills the form's length, corners and holes; empty: none
 
     DECLARE_MESSAGE_MAP()
 };

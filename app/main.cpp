@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
         theApp.m_dataFolder = choice.folder;
         theApp.m_lastFolderFile = lastFolderFile;
     }
+    theApp.m_partFile = command.partPath;
     // The toolkit sees only the program name: every argument has been taken above.
     return AfxWinMain(1, argv, KioResources());
 }

@@ -88,8 +88,8 @@ void CAboutDlg::OnOK() {
 
 // CKioDlg
 
-CKioDlg::CKioDlg(CWnd* pParent, const std::string& dataFolder)
-    : CDialog(IDD_KIO_DIALOG, pParent), m_strDataFolder(dataFolder), HOLE_TIME(kio::kHoleTime),
+CKioDlg::CKioDlg(CWnd* pParent, const std::string& dataFolder, const std::string& partFile)
+    : CDialog(IDD_KIO_DIALOG, pParent), m_strDataFolder(dataFolder), m_strPartFile(partFile), HOLE_TIME(kio::kHoleTime),
       CORNER_TIME(kio::kCornerTime), m_listSpeeds(kListColumns), m_dSpeed{}, m_dTime{}, m_dCorners(0), m_dHoles(0),
       m_dLength(0), m_dTotal(0), m_nHours(0), m_nOpening(-1), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {
     m_comboChosen.fill(-1);
@@ -176,6 +176,7 @@ BEGIN_MESSAGE_MAP(CKioDlg, CDialog)
     ON_COMMAND(ID_EDIT_PASTE_SLICE, &CKioDlg::OnPasteSlice)
     ON_COMMAND(ID_QUOTE, &CKioDlg::OnQuote)
     ON_WM_CONTEXTMENU()
+    ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
 BOOL CKioDlg::OnInitDialog() {
@@ -227,6 +228,11 @@ BOOL CKioDlg::OnInitDialog() {
             texts.Add(speed);
         }
         m_listSpeeds.AddItem(&texts, -1);
+    }
+
+    DragAcceptFiles(m_hWnd, TRUE);
+    if (!m_strPartFile.IsEmpty()) {
+        ReadPartFile(m_strPartFile.str());
     }
     return TRUE;
 }

@@ -47,7 +47,8 @@ private:
 class CKioDlg : public CDialog {
 public:
     // Every file the form reads or writes is named within the data folder (empty: the current folder).
-    explicit CKioDlg(CWnd* pParent = nullptr, const std::string& dataFolder = {});
+    // A part file, when given, fills 线长, 转角 and 孔数 as the form opens, as a drop does.
+    explicit CKioDlg(CWnd* pParent = nullptr, const std::string& dataFolder = {}, const std::string& partFile = {});
 
     enum { IDD = IDD_KIO_DIALOG };
 
@@ -76,6 +77,7 @@ protected:
     void OnPasteSlice();
     void OnQuote();
     void OnContextMenu(CWnd* pWnd, POINT point);
+    void OnDropFiles(HDROP hDropInfo);
 
     DECLARE_MESSAGE_MAP()
 
@@ -114,8 +116,11 @@ private:
     bool ConfirmSlicePaste(int trim, const kio::SliceBlock& block, const std::vector<kio::SliceRowChange>& changes);
     bool HasRecordSelection(int trim, int thickness) const;
     bool ConfirmOverwrite(const std::string& name, const kio::SaveOutcome& refused) const;
+    // 线长, 转角 and 孔数 from a DXF drawing, a 3B or an ISO program; a message says what was read.
+    void ReadPartFile(const std::string& path);
 
     const CString m_strDataFolder;
+    const CString m_strPartFile;
     CString m_strDataFile;
     kio::SpeedTable m_table;
     // The table file as this form last read or wrote it; others share the folder.

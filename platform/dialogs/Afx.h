@@ -4,6 +4,7 @@
 #include "ContextMenu.h"
 #include "Controls.h"
 #include "Dialog.h"
+#include "DropFiles.h"
 #include "Gdi.h"
 #include "ListCtrl.h"
 #include "ResourceTable.h"

@@ -26,18 +26,23 @@ TEST_P(ParseCommandLineTest, GivesTheCommand) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, ParseCommandLineTest,
     testing::Values(
-        ParseCase{"NoArguments", {}, {KioAction::Run, "", ""}},
-        ParseCase{"Folder", {"/srv/kio"}, {KioAction::Run, "/srv/kio", ""}},
-        ParseCase{"Version", {"--version"}, {KioAction::Version, "", ""}},
-        ParseCase{"Help", {"--help"}, {KioAction::Help, "", ""}},
-        ParseCase{"ShortHelp", {"-h"}, {KioAction::Help, "", ""}},
-        ParseCase{"HelpWinsOverRun", {"--screenshot", "a.png", "--help"}, {KioAction::Help, "", "a.png"}},
-        ParseCase{"SetPassword", {"--set-admin-password"}, {KioAction::SetAdminPassword, "", ""}},
-        ParseCase{"SetPasswordInFolder", {"--set-admin-password", "d"}, {KioAction::SetAdminPassword, "d", ""}},
-        ParseCase{"Screenshot", {"--screenshot", "out.png", "demo"}, {KioAction::Run, "demo", "out.png"}},
-        ParseCase{"ScreenshotAfterFolder", {"demo", "--screenshot=o.png"}, {KioAction::Run, "demo", "o.png"}},
-        ParseCase{"DashFolderAfterDoubleDash", {"--", "-odd"}, {KioAction::Run, "-odd", ""}},
-        ParseCase{"ScreenshotNamedLikeOption", {"--screenshot", "--x.png"}, {KioAction::Run, "", "--x.png"}}),
+        ParseCase{"NoArguments", {}, {KioAction::Run, "", "", ""}},
+        ParseCase{"Folder", {"/srv/kio"}, {KioAction::Run, "/srv/kio", "", ""}},
+        ParseCase{"Version", {"--version"}, {KioAction::Version, "", "", ""}},
+        ParseCase{"Help", {"--help"}, {KioAction::Help, "", "", ""}},
+        ParseCase{"ShortHelp", {"-h"}, {KioAction::Help, "", "", ""}},
+        ParseCase{"HelpWinsOverRun", {"--screenshot", "a.png", "--help"}, {KioAction::Help, "", "a.png", ""}},
+        ParseCase{"SetPassword", {"--set-admin-password"}, {KioAction::SetAdminPassword, "", "", ""}},
+        ParseCase{"SetPasswordInFolder", {"--set-admin-password", "d"}, {KioAction::SetAdminPassword, "d", "", ""}},
+        ParseCase{"Screenshot", {"--screenshot", "out.png", "demo"}, {KioAction::Run, "demo", "out.png", ""}},
+        ParseCase{"ScreenshotAfterFolder", {"demo", "--screenshot=o.png"}, {KioAction::Run, "demo", "o.png", ""}},
+        ParseCase{"DashFolderAfterDoubleDash", {"--", "-odd"}, {KioAction::Run, "-odd", "", ""}},
+        ParseCase{"ScreenshotNamedLikeOption", {"--screenshot", "--x.png"}, {KioAction::Run, "", "--x.png", ""}},
+        ParseCase{"Part", {"--part", "a.dxf"}, {KioAction::Run, "", "", "a.dxf"}},
+        ParseCase{"PartInFolder", {"--part=零件.3b", "demo"}, {KioAction::Run, "demo", "", "零件.3b"}},
+        ParseCase{"PartWithScreenshot",
+                  {"demo", "--screenshot", "o.png", "--part", "p.nc"},
+                  {KioAction::Run, "demo", "o.png", "p.nc"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct ErrorCase {
@@ -63,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"ScreenshotWithEmptyFile", {"--screenshot="}, "file name"},
                     ErrorCase{"ScreenshotTwice", {"--screenshot", "a", "--screenshot", "b"}, "twice"},
                     ErrorCase{"TwoFolders", {"a", "b"}, "'b'"}, ErrorCase{"EmptyFolder", {""}, "empty"},
-                    ErrorCase{"PasswordAndScreenshot", {"--set-admin-password", "--screenshot", "a"}, "together"}),
+                    ErrorCase{"PasswordAndScreenshot", {"--set-admin-password", "--screenshot", "a"}, "together"},
+                    ErrorCase{"PartWithoutFile", {"demo", "--part"}, "'--part' needs a file name"},
+                    ErrorCase{"PartWithEmptyFile", {"--part="}, "'--part' needs a file name"},
+                    ErrorCase{"PartTwice", {"--part=a", "--part", "b"}, "twice: '--part'"},
+                    ErrorCase{"PasswordAndPart", {"--part", "a", "--set-admin-password"}, "'--part' cannot"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CommandLineTexts, VersionNamesTheProductAndVersion) {

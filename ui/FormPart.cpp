@@ -1,0 +1,57 @@
+// The form's way from a part file to 线长, 转角 and 孔数: a DXF drawing, a 3B or an ISO program
+// dropped on the window, or named on kio's command line. Only those three fields are written:
+// everything else on the screen, typed or computed, stays as it is until the user acts.
+
+#include "NumberText.h"
+#include "Part.h"
+#include "PartMessages.h"
+#include "kioDlg.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr UINT kWarning = MB_OK | MB_ICONEXCLAMATION;
+
+} // namespace
+
+void CKioDlg::OnDropFiles(HDROP hDropInfo) {
+    const UINT count = DragQueryFile(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+    if (count == 0) {
+        return;
+    }
+    // The order of several files is the file manager's: taking one of them could estimate the
+    // wrong part without anybody noticing.
+    if (count > 1) {
+        AfxMessageBox(kio::PartSeveralFilesMessage(count).c_str(), kWarning);
+        return;
+    }
+    std::vector<char> path(DragQueryFile(hDropInfo, 0, nullptr, 0) + 1);
+    DragQueryFile(hDropInfo, 0, path.data(), static_cast<UINT>(path.size()));
+    ReadPartFile(path.data());
+}
+
+void CKioDlg::ReadPartFile(const std::string& path) {
+    const auto read = kio::drawing::ReadPart(path);
+    if (const auto* error = std::get_if<kio::drawing::PartError>(&read)) {
+        AfxMessageBox(kio::PartRefusedMessage(path, *error).c_str(), kWarning);
+        return;
+    }
+    const auto& part = std::get<kio::drawing::PartSummary>(read);
+    if (part.contours.empty()) {
+        // Zeros from a drawing of texts or dimensions only would wipe what the user typed.
+        AfxMessageBox(kio::PartNothingToCutMessage(part).c_str(), kWarning);
+        return;
+    }
+    m_dLength = kio::PartFieldLength(part);
+    m_dCorners = part.corners;
+    m_dHoles = part.holes;
+    const std::pair<int, double> fields[] = {{IDC_LENGTH, m_dLength}, {IDC_CORNERS, m_dCorners}, {IDC_HOLES, m_dHoles}};
+    for (const auto& [id, value] : fields) {
+        if (CWnd* pEdit = GetDlgItem(id)) {
+            pEdit->SetWindowText(kio::FormatScreenNumber(value).c_str());
+        }
+    }
+    AfxMessageBox(kio::PartReadMessage(part).c_str(), part.warnings.empty() ? MB_OK : kWarning);
+}

@@ -1,0 +1,83 @@
+#include "PartMessages.h"
+
+#include "PartReport.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kio {
+namespace {
+
+constexpr const char* kUnchanged = "线长、转角和孔数未改动。";
+
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const char* FormatWords(drawing::PartFormat format) {
+    switch (format) {
+    case drawing::PartFormat::Dxf:
+        return "DXF 图纸";
+    case drawing::PartFormat::ThreeB:
+        return "3B 程序";
+    case drawing::PartFormat::Iso:
+        break;
+    }
+    return "ISO 程序";
+}
+
+std::string Warnings(const drawing::PartSummary& part) {
+    std::string text;
+    if (!part.warnings.empty()) {
+        text = "\n\n注意：";
+        for (const std::string& warning : part.warnings) {
+            text += "\n· " + warning;
+        }
+    }
+    return text;
+}
+
+std::string FileLine(const drawing::PartSummary& part) {
+    return "文件：" + FileName(part.file) + "（" + FormatWords(part.format) + "）";
+}
+
+} // namespace
+
+double PartFieldLength(const drawing::PartSummary& part) {
+    return std::round(part.length * 1000) / 1000;
+}
+
+std::string PartReadMessage(const drawing::PartSummary& part) {
+    std::size_t closed = 0;
+    for (const drawing::Contour& contour : part.contours) {
+        closed += contour.closed ? 1 : 0;
+    }
+    std::string text = "已从零件图读入线长、转角和孔数。\n" + FileLine(part) + "\n";
+    if (part.unitScale != 1) {
+        char scale[40];
+        std::snprintf(scale, sizeof scale, "%g", part.unitScale);
+        text += "单位：每个图纸单位 " + std::string(scale) + " mm\n";
+    }
+    text += "轮廓：" + std::to_string(part.contours.size()) + " 个，其中闭合 " + std::to_string(closed) + " 个\n";
+    text += "线长：" + drawing::FormatMm(part.length) + " mm\n";
+    text += "转角：" + std::to_string(part.corners) + "\n";
+    text += "孔数：" + std::to_string(part.holes) + "\n";
+    text += "工时要按 计算 才会重新算出。";
+    return text + Warnings(part);
+}
+
+std::string PartNothingToCutMessage(const drawing::PartSummary& part) {
+    return "零件图中没有找到要切割的轮廓，" + std::string(kUnchanged) + "\n" + FileLine(part) + Warnings(part);
+}
+
+std::string PartRefusedMessage(const std::string& path, const drawing::PartError& error) {
+    return "无法读取零件图 “" + FileName(path) + "”，" + kUnchanged + "\n\n" + error.message;
+}
+
+std::string PartSeveralFilesMessage(unsigned count) {
+    return "一次只能读入一个零件图，拖入的是 " + std::to_string(count) + " 个文件；" + kUnchanged +
+           "\n请只拖入一个 DXF、3B 或 ISO 文件。";
+}
+
+} // namespace kio

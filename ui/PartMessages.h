@@ -1,0 +1,23 @@
+#pragma once
+// The words of the form's drop of a part file (a DXF drawing, a 3B or ISO program): what was
+// read into 线长, 转角 and 孔数, and why nothing was.
+
+#include "Part.h"
+
+#include <string>
+
+namespace kio {
+
+// The length the form shows: to the micrometre, as kio-estimate uses it.
+double PartFieldLength(const drawing::PartSummary& part);
+
+// The file, its contours, the three values and the reader's warnings as it gave them.
+std::string PartReadMessage(const drawing::PartSummary& part);
+// A file with no contour to cut: the fields were left as they were.
+std::string PartNothingToCutMessage(const drawing::PartSummary& part);
+// The file could not be read; the reader's message says where and what it expected.
+std::string PartRefusedMessage(const std::string& path, const drawing::PartError& error);
+// More than one file was dropped at once.
+std::string PartSeveralFilesMessage(unsigned count);
+
+} // namespace kio
