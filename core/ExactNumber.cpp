@@ -60,7 +60,7 @@ std::optional<double> NanFromBits(std::string_view text) {
     const auto [end, error] = std::from_chars(first, last, bits, 16);
     if (error != std::errc{} || end != last)
         return std::nullopt;
-    const double value = std::bit_cast<double>(bits);
+    const auto value = std::bit_cast<double>(bits);
     if (!std::isnan(value))
         return std::nullopt;
     return value;

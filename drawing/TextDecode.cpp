@@ -32,7 +32,7 @@ int HexDigit(char c) {
 
 std::string FromGb18030(const std::string& text) {
     iconv_t cd = iconv_open("UTF-8", "GB18030");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv_open's failure value
         return text;
     std::string out(text.size() * 4 + 4, '\0');
     char* in = const_cast<char*>(text.data());

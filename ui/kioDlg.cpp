@@ -90,8 +90,7 @@ void CAboutDlg::OnOK() {
 
 CKioDlg::CKioDlg(CWnd* pParent, const std::string& dataFolder, const std::string& partFile)
     : CDialog(IDD_KIO_DIALOG, pParent), m_strDataFolder(dataFolder), m_strPartFile(partFile), HOLE_TIME(kio::kHoleTime),
-      CORNER_TIME(kio::kCornerTime), m_listSpeeds(kListColumns), m_dSpeed{}, m_dTime{}, m_dCorners(0), m_dHoles(0),
-      m_dLength(0), m_dTotal(0), m_nHours(0), m_nOpening(-1), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {
+      CORNER_TIME(kio::kCornerTime), m_listSpeeds(kListColumns), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {
     m_comboChosen.fill(-1);
 }
 
@@ -614,6 +613,7 @@ void CKioDlg::OnCopySlice() {
         return;
     }
     std::vector<std::string> entries;
+    entries.reserve(kListRows);
     for (int row = 0; row < kListRows; ++row) {
         entries.push_back(ThicknessText(row).str());
     }

@@ -140,14 +140,14 @@ private:
     CComboBox m_comboTrim;
     CComboBox m_comboThickness;
 
-    kio::PassSpeeds m_dSpeed;
-    std::array<double, kio::kPassCount> m_dTime;
-    double m_dCorners;
-    double m_dHoles;
-    double m_dLength;
-    double m_dTotal;
-    int m_nHours;
-    int m_nOpening;
+    kio::PassSpeeds m_dSpeed{};
+    std::array<double, kio::kPassCount> m_dTime{};
+    double m_dCorners = 0;
+    double m_dHoles = 0;
+    double m_dLength = 0;
+    double m_dTotal = 0;
+    int m_nHours = 0;
+    int m_nOpening = -1;
     CString m_strDataFileLabel;
     HICON m_hIcon;
 };

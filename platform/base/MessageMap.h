@@ -37,6 +37,11 @@ protected:
     static const MessageMap* GetThisMessageMap();
 };
 
+// A message parameter that carries a pointer or a handle, as the message defines it.
+template <typename Pointer, typename Param> Pointer MessageParamAs(Param param) {
+    return reinterpret_cast<Pointer>(param); // NOLINT(performance-no-int-to-ptr): the message carries a pointer
+}
+
 // The map macros expand to parts of a table; clang-format would break them apart.
 // clang-format off
 #define DECLARE_MESSAGE_MAP()                                                                                          \
@@ -81,5 +86,5 @@ protected:                                                                      
 // Control notifications with a header (WM_NOTIFY): void handler(NMHDR*, LRESULT*).
 #define ON_NOTIFY(notifyCode, ctrlId, memberFxn)                                                                       \
     {WM_NOTIFY, static_cast<UINT>(notifyCode), static_cast<UINT>(ctrlId), static_cast<UINT>(ctrlId),                  \
-     KIO_THUNK(LRESULT result = 0; (self->*memberFxn)(reinterpret_cast<NMHDR*>(lParam), &result); return result;)},
+     KIO_THUNK(LRESULT result = 0; (self->*memberFxn)(MessageParamAs<NMHDR*>(lParam), &result); return result;)},
 // clang-format on

@@ -20,7 +20,7 @@ inline constexpr UINT TPM_RIGHTBUTTON = 0x0002;
 // clang-format off
 // void OnContextMenu(CWnd* pWnd, POINT point)
 #define ON_WM_CONTEXTMENU()                                                                                            \
-    {WM_CONTEXTMENU, 0, 0, 0, KIO_THUNK(self->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),          \
+    {WM_CONTEXTMENU, 0, 0, 0, KIO_THUNK(self->OnContextMenu(CWnd::FromHandle(MessageParamAs<HWND>(wParam)),          \
                                                             ContextMenuPoint(lParam)); return 0;)},
 // clang-format on
 

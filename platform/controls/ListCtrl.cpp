@@ -172,6 +172,6 @@ void CListCtrl::DrawItem(LPDRAWITEMSTRUCT /*drawItem*/) {}
 LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_DRAWITEM)
         return CWnd::WindowProc(message, wParam, lParam);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); // NOLINT(performance-no-int-to-ptr)
+    DrawItem(MessageParamAs<LPDRAWITEMSTRUCT>(lParam));
     return TRUE;
 }

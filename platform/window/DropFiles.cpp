@@ -116,10 +116,6 @@ void DragAcceptFiles(HWND hWnd, BOOL accept) {
     }
 }
 
-HDROP DropFilesFromParam(WPARAM wParam) {
-    return reinterpret_cast<HDROP>(wParam); // NOLINT(performance-no-int-to-ptr): the message carries a pointer
-}
-
 UINT DragQueryFile(HDROP hDrop, UINT index, char* buffer, UINT size) {
     if (!hDrop)
         return 0;

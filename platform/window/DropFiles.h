@@ -13,13 +13,10 @@ using HDROP = const DropFilesInfo*;
 // wParam: the HDROP.
 inline constexpr UINT WM_DROPFILES = 0x0233;
 
-// The HDROP that WM_DROPFILES carries in wParam.
-HDROP DropFilesFromParam(WPARAM wParam);
-
 // clang-format off
 // void OnDropFiles(HDROP hDropInfo)
 #define ON_WM_DROPFILES()                                                                                              \
-    {WM_DROPFILES, 0, 0, 0, KIO_THUNK(self->OnDropFiles(DropFilesFromParam(wParam)); return 0;)},
+    {WM_DROPFILES, 0, 0, 0, KIO_THUNK(self->OnDropFiles(MessageParamAs<HDROP>(wParam)); return 0;)},
 // clang-format on
 
 // Lets the window and everything inside it take dragged files (TRUE) or refuses them again

@@ -226,7 +226,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         code = HIWORD(wParam);
         id = LOWORD(wParam);
     } else if (message == WM_NOTIFY && lParam) {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam); // NOLINT(performance-no-int-to-ptr)
+        const auto* header = MessageParamAs<const NMHDR*>(lParam);
         code = header->code;
         id = static_cast<UINT>(header->idFrom);
     }

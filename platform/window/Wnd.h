@@ -94,9 +94,9 @@ protected:
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, KIO_THUNK(self->OnPaint(); return 0;)},
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, KIO_THUNK(self->OnDestroy(); return 0;)},
 #define ON_WM_SETFOCUS()                                                                                               \
-    {WM_SETFOCUS, 0, 0, 0, KIO_THUNK(self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;)},
+    {WM_SETFOCUS, 0, 0, 0, KIO_THUNK(self->OnSetFocus(CWnd::FromHandle(MessageParamAs<HWND>(wParam))); return 0;)},
 #define ON_WM_KILLFOCUS()                                                                                              \
-    {WM_KILLFOCUS, 0, 0, 0, KIO_THUNK(self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;)},
+    {WM_KILLFOCUS, 0, 0, 0, KIO_THUNK(self->OnKillFocus(CWnd::FromHandle(MessageParamAs<HWND>(wParam))); return 0;)},
 #define ON_WM_SIZE()                                                                                                   \
     {WM_SIZE, 0, 0, 0,                                                                                                 \
      KIO_THUNK(self->OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),                    \

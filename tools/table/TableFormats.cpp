@@ -21,7 +21,7 @@ const std::array<std::string, kColumns>& ColumnNames() {
     static const std::array<std::string, kColumns> names = [] {
         std::array<std::string, kColumns> list{"trim", "opening", "thickness"};
         for (int pass = 0; pass < kPassCount; ++pass)
-            list[static_cast<std::size_t>(Pass1 + pass)] = "pass" + std::to_string(pass + 1);
+            list[Pass1 + static_cast<std::size_t>(pass)] = "pass" + std::to_string(pass + 1);
         list[TrimEntry] = "trim_entry";
         list[OpeningLabel] = "opening_name";
         list[ThicknessEntry] = "thickness_entry";
