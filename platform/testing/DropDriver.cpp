@@ -1,7 +1,7 @@
 #include "DropDriver.h"
 #include "WindowDriver.h"
 
-#include "../internal/DialogWindow.h"
+#include "internal/DialogWindow.h"
 
 #include <QApplication>
 #include <QDropEvent>
