@@ -10,6 +10,7 @@
 #include "Afx.h"
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -52,9 +53,7 @@ constexpr const char* kNoDisplayMessage =
     "Start kio from a desktop session, or save a picture of the form without a display:\n"
     "  kio --screenshot FILE.png [DIR]\n";
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = kio::ParseCommandLine(args);
     if (const auto* error = std::get_if<kio::CommandLineError>(&parsed)) {
@@ -113,4 +112,17 @@ int main(int argc, char** argv) {
     theApp.m_partFile = command.partPath;
     // The toolkit sees only the program name: every argument has been taken above.
     return AfxWinMain(1, argv, KioResources());
+}
+
+} // namespace
+
+// Anything thrown past the form's own handlers (no memory, a file system that fails a query)
+// ends the program with its reason instead of an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "kio: " << error.what() << '\n';
+        return 1;
+    }
 }

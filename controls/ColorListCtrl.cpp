@@ -14,6 +14,11 @@ CItemColors* NewItemColors(int nColors) {
     }
 }
 
+// The record a row's item data points at.
+CItemColors* ItemColorsOf(DWORD_PTR data) {
+    return reinterpret_cast<CItemColors*>(data); // NOLINT(performance-no-int-to-ptr): item data holds the pointer
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CColorListCtrl, CListCtrl)
@@ -25,8 +30,7 @@ BEGIN_MESSAGE_MAP(CColorListCtrl, CListCtrl)
 END_MESSAGE_MAP()
 
 CColorListCtrl::CColorListCtrl(int nColumns)
-    : m_nColumns(nColumns), m_bGridLines(TRUE), m_bCellBorders(FALSE), m_bDottedFocus(TRUE), m_bDrawn(FALSE),
-      m_nDeletingItem(-1) {}
+    : m_nColumns(nColumns), m_bGridLines(TRUE), m_bCellBorders(FALSE), m_bDottedFocus(TRUE), m_bDrawn(FALSE) {}
 
 // The rows and their records are gone with WM_DESTROY; nothing is left to free here.
 CColorListCtrl::~CColorListCtrl() = default;
@@ -85,7 +89,7 @@ int CColorListCtrl::AddItem(CStringArray* pTexts, int nIndex) {
 BOOL CColorListCtrl::DeleteItem(int nItem) {
     if (nItem < 0 || nItem >= GetItemCount())
         return FALSE;
-    auto* pColors = reinterpret_cast<CItemColors*>(CListCtrl::GetItemData(nItem));
+    auto* pColors = ItemColorsOf(CListCtrl::GetItemData(nItem));
     if (pColors != nullptr) {
         // The deletion notification then carries the caller's value, not the record.
         CListCtrl::SetItemData(nItem, pColors->GetUserData());
@@ -123,7 +127,7 @@ BOOL CColorListCtrl::SetItemData(int nItem, DWORD dwData) {
 CItemColors* CColorListCtrl::RecordOf(int nItem) const {
     if (nItem == m_nDeletingItem)
         return nullptr;
-    return reinterpret_cast<CItemColors*>(CListCtrl::GetItemData(nItem));
+    return ItemColorsOf(CListCtrl::GetItemData(nItem));
 }
 
 CItemColors* CColorListCtrl::GetItemColors(int nItem) const {
@@ -135,7 +139,7 @@ CItemColors* CColorListCtrl::GetItemColors(int nItem) const {
     item.iSubItem = 0;
     if (!GetItem(&item))
         return nullptr;
-    return reinterpret_cast<CItemColors*>(item.lParam);
+    return ItemColorsOf(static_cast<DWORD_PTR>(item.lParam));
 }
 
 BOOL CColorListCtrl::SetItemBkColor(COLORREF color, int nItem, int nCol) {

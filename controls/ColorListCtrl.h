@@ -71,5 +71,5 @@ private:
     BOOL m_bDrawn;
     // The row whose deletion the parent is being told of: its item data is already the
     // caller's value, no longer its record.
-    int m_nDeletingItem;
+    int m_nDeletingItem = -1;
 };

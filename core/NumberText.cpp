@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <ranges>
 
 namespace kio {
 
@@ -61,14 +62,14 @@ bool IsTie(double magnitude, int decimals) {
 // Adds one unit in the last place of a digit string (a '.' is stepped over). Returns true when
 // the carry runs off the front, that is when the digits were all nines and are now all zeros.
 bool IncrementDigits(std::string& digits) {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it == '.')
+    for (char& digit : std::views::reverse(digits)) {
+        if (digit == '.')
             continue;
-        if (*it != '9') {
-            ++*it;
+        if (digit != '9') {
+            ++digit;
             return false;
         }
-        *it = '0';
+        digit = '0';
     }
     return true;
 }

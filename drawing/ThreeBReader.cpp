@@ -86,9 +86,9 @@ public:
             pos = end + 1;
         }
         if (!m_ended)
-            m_model.warnings.push_back("the program has no end mark DD (it may be cut short)");
+            m_model.warnings.emplace_back("the program has no end mark DD (it may be cut short)");
         if (!m_cutting)
-            m_model.warnings.push_back("moves after the last stop D were taken as a jump (not cut)");
+            m_model.warnings.emplace_back("moves after the last stop D were taken as a jump (not cut)");
         return std::move(m_model);
     }
 

@@ -12,17 +12,16 @@ namespace {
 // would be joined silently.
 constexpr double kMaxTolerance = 1.0;
 
-CLI::Validator RangeArgument(double low, double high, bool lowIncluded, std::string words) {
-    return CLI::Validator(
-        [=](const std::string& text) -> std::string {
-            if (const auto problem = NumberArgumentProblem(text)) {
-                return *problem;
-            }
-            const double value = ReadNumberArgument(text);
-            const bool aboveLow = lowIncluded ? value >= low : value > low;
-            return aboveLow && value <= high ? std::string() : "'" + text + "' is not " + words;
-        },
-        "NUMBER");
+CLI::Validator RangeArgument(double low, double high, bool lowIncluded, const std::string& words) {
+    return {[=](const std::string& text) -> std::string {
+                if (const auto problem = NumberArgumentProblem(text)) {
+                    return *problem;
+                }
+                const double value = ReadNumberArgument(text);
+                const bool aboveLow = lowIncluded ? value >= low : value > low;
+                return aboveLow && value <= high ? std::string() : "'" + text + "' is not " + words;
+            },
+            "NUMBER"};
 }
 
 } // namespace

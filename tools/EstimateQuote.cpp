@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <limits>
+#include <utility>
 
 namespace kio {
 namespace {
@@ -106,7 +107,8 @@ std::optional<std::string> FinishQuoteArguments(const QuoteArguments& arguments,
     return std::nullopt;
 }
 
-QuoteRates::QuoteRates(const std::string& dir, const QuoteRequest& request, std::ostream& err) : m_request(request) {
+QuoteRates::QuoteRates(const std::string& dir, QuoteRequest request, std::ostream& err)
+    : m_request(std::move(request)) {
     const std::string path = InFolder(dir, kRatesFileName);
     const RatesRead read = ReadRatesFile(path);
     switch (read.source) {

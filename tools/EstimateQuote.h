@@ -49,7 +49,7 @@ std::optional<std::int64_t> ReadQuantity(std::string_view text);
 // reported), ready to be set for one machine.
 class QuoteRates {
 public:
-    QuoteRates(const std::string& dir, const QuoteRequest& request, std::ostream& err);
+    QuoteRates(const std::string& dir, QuoteRequest request, std::ostream& err);
     // The rates for a machine entry (its bytes, GBK or UTF-8) with the command line's overrides.
     Rates ForMachine(std::string_view machineEntry) const;
 

@@ -19,7 +19,6 @@
 #include <optional>
 #include <variant>
 
-#include <string.h>
 #include <unistd.h>
 
 namespace kio {
@@ -28,7 +27,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // A CSV of 540 records is a few hundred kilobytes; anything far larger is not one.
-constexpr std::uintmax_t kMaxTextFileBytes = 16 * 1024 * 1024;
+constexpr std::uintmax_t kMaxTextFileBytes = std::uintmax_t{16} * 1024 * 1024;
 
 struct Failure {
     int status;
@@ -198,7 +197,7 @@ int CountChangedRecords(const SpeedTable& a, const SpeedTable& b) {
     const TableImage x = a.Image();
     const TableImage y = b.Image();
     int changed = 0;
-    constexpr std::size_t kRecordBytes = kPassCount * 8;
+    constexpr std::size_t kRecordBytes = std::size_t{kPassCount} * 8;
     for (std::size_t at = 0; at < x.size(); at += kRecordBytes)
         changed += std::memcmp(x.data() + at, y.data() + at, kRecordBytes) != 0 ? 1 : 0;
     return changed;
