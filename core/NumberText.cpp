@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
-#include <ranges>
 
 namespace kio {
 
@@ -62,7 +61,8 @@ bool IsTie(double magnitude, int decimals) {
 // Adds one unit in the last place of a digit string (a '.' is stepped over). Returns true when
 // the carry runs off the front, that is when the digits were all nines and are now all zeros.
 bool IncrementDigits(std::string& digits) {
-    for (char& digit : std::views::reverse(digits)) {
+    for (std::size_t at = digits.size(); at-- > 0;) {
+        char& digit = digits[at];
         if (digit == '.')
             continue;
         if (digit != '9') {
