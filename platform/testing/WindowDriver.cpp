@@ -36,8 +36,6 @@ namespace kio::testing {
 
 namespace {
 
-constexpr int kComboTextFieldId = 1001;
-
 DialogHandle& ActiveHandle() {
     CDialog* dialog = InnermostDialog();
     DialogHandle* handle = dialog ? AsDialog(dialog->GetSafeHwnd()) : nullptr;

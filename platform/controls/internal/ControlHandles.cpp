@@ -36,9 +36,7 @@
 
 namespace {
 
-constexpr DWORD kButtonTypeMask = 0x000F;
 constexpr DWORD kStaticTypeMask = 0x001F;
-constexpr int kComboTextFieldId = 1001;
 
 struct ButtonHandle : WindowHandle {
     std::unique_ptr<CWnd> CreateWrapper() const override { return std::make_unique<CButton>(); }
@@ -128,7 +126,7 @@ std::unique_ptr<WindowHandle> MakeEdit(QWidget* client, const ControlTemplate& c
 }
 
 std::unique_ptr<WindowHandle> MakeButton(QWidget* client, const ControlTemplate& control) {
-    const DWORD type = control.style & kButtonTypeMask;
+    const DWORD type = control.style & BS_TYPEMASK;
     const bool centred = (control.style & BS_CENTER) == BS_CENTER;
     QWidget* widget = nullptr;
     switch (type) {
@@ -192,7 +190,7 @@ QRect Geometry(const ControlTemplate& control, const DialogUnits& units, QWidget
 
 Qt::FocusPolicy FocusPolicyFor(const ControlTemplate& control) {
     const bool takesFocus = control.kind != ControlKind::Static &&
-                            !(control.kind == ControlKind::Button && (control.style & kButtonTypeMask) == BS_GROUPBOX);
+                            !(control.kind == ControlKind::Button && (control.style & BS_TYPEMASK) == BS_GROUPBOX);
     if (!takesFocus)
         return Qt::NoFocus;
     return (control.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;

@@ -11,8 +11,11 @@ class QComboBox;
 class QLineEdit;
 class QString;
 
+// The control ID of a combo box's own text field.
+inline constexpr int kComboTextFieldId = 1001;
+
 // Makes the control's widget in the dialog's client widget and registers its handle (and,
-// for a combo box, the handle of its text field, control ID 1001). Not for a list view,
+// for a combo box, the handle of its text field, kComboTextFieldId). Not for a list view,
 // whose handle the dialog builder makes and places.
 HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& control, const DialogUnits& units);
 

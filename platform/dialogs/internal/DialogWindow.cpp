@@ -37,8 +37,6 @@
 
 namespace {
 
-constexpr DWORD kButtonTypeMask = 0x000F;
-
 Qt::WindowFlags WindowFlagsFor(const DialogTemplate& t) {
     Qt::WindowFlags flags = (t.exStyle & WS_EX_APPWINDOW) ? Qt::Window : Qt::Dialog;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -62,7 +60,7 @@ void SetTabOrder(const DialogHandle& dialog) {
 
 int DefaultCommandOf(const DialogTemplate& t) {
     for (const ControlTemplate& control : t.controls) {
-        if (control.kind == ControlKind::Button && (control.style & kButtonTypeMask) == BS_DEFPUSHBUTTON)
+        if (control.kind == ControlKind::Button && (control.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             return control.id;
     }
     return IDOK;
