@@ -2,10 +2,8 @@
 // as typed values would, each typed value overrides its one count, and reader problems are
 // data errors that name the file.
 
-#include "Estimate.h"
+#include "EstimateToolFolder.h"
 #include "SpeedTable.h"
-
-#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,43 +35,25 @@ std::string TwoSquaresDxf() {
     return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";
 }
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-class EstimatePartTest : public ::testing::Test {
+class EstimatePartTest : public EstimateToolFolder {
 protected:
+    EstimatePartTest() : EstimateToolFolder("kio-estimate-part") {}
+
     void SetUp() override {
         std::string ini = "0 M\n1 0.1 1 0.2 1 0.3\n2 S\n3 t0\n3 t1\n3 t2\n";
         for (int row = 0; row < 6; ++row) {
             ini += "4 h" + std::to_string(row) + "\n";
         }
-        Write("kio.ini", ini + "99\n");
+        WriteFile("kio.ini", ini + "99\n");
         SpeedTable table;
         table.SetRecord(2, 1, 5, {10, 20});
         const auto image = table.Image();
-        Write("MS0.3.dat", std::string(image.begin(), image.end()));
-        Write("square.nc", kSquareIso);
-        Write("squares.dxf", TwoSquaresDxf());
+        WriteFile("MS0.3.dat", std::string(image.begin(), image.end()));
+        WriteFile("square.nc", kSquareIso);
+        WriteFile("squares.dxf", TwoSquaresDxf());
     }
 
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(m_dir / name, std::ios::binary) << bytes;
-    }
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
-
-    Result Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), {"--dir", m_dir.string()});
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = RunEstimateTool(args, out, err);
-        return {status, out.str(), err.str()};
-    }
-
-    testing::TemporaryFolder m_temporary{"kio-estimate-part"};
-    const fs::path& m_dir = m_temporary.Path();
 };
 
 // Everything after the part's lines, which is the estimate itself.
@@ -168,7 +148,7 @@ TEST_F(EstimatePartTest, ContoursListNeedsNoDataFolder) {
 }
 
 TEST_F(EstimatePartTest, WarningsGoToStandardErrorAndKeepSuccess) {
-    Write("rapid.nc", "G92X0Y0\nG00X10.Y10.\nM02\n");
+    WriteFile("rapid.nc", "G92X0Y0\nG00X10.Y10.\nM02\n");
     const auto result = Run({"--part", PathOf("rapid.nc")});
     EXPECT_EQ(result.status, kExitOk);
     EXPECT_NE(result.out.find("length: 0.000\ncorners: 0\nholes: 0\n"), std::string::npos);
@@ -176,7 +156,7 @@ TEST_F(EstimatePartTest, WarningsGoToStandardErrorAndKeepSuccess) {
 }
 
 TEST_F(EstimatePartTest, ProblemsAreReportedWithTheirStatus) {
-    Write("garbage.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nabc\n");
+    WriteFile("garbage.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nabc\n");
     struct Case {
         std::vector<std::string> args;
         int status;

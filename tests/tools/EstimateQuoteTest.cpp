@@ -1,7 +1,5 @@
-#include "Estimate.h"
+#include "EstimateToolFolder.h"
 #include "SpeedTable.h"
-
-#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,14 +18,10 @@ namespace fs = std::filesystem;
 // 14 + 5 = 19 minutes, and 9 + 2.5 = 11.5 on 甲's table, which cuts twice as fast.
 constexpr const char* kGbkMachine = "\xBC\xD7";
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-class EstimateQuoteTest : public ::testing::Test {
+class EstimateQuoteTest : public EstimateToolFolder {
 protected:
+    EstimateQuoteTest() : EstimateToolFolder("kio-estimate-quote") {}
+
     void SetUp() override {
         std::string ini = std::string("0 M 0 ") + kGbkMachine + "\n1 0.1 1 0.2 1 0.3\n2 S\n";
         for (int trim = 0; trim < 9; ++trim) {
@@ -41,26 +35,12 @@ protected:
         WriteTable(std::string(kGbkMachine) + "S0.3.dat", {20, 40});
     }
 
-    void WriteFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(m_dir / name, std::ios::binary) << bytes;
-    }
     void WriteTable(const std::string& name, const PassSpeeds& speeds) const {
         SpeedTable table;
         table.SetRecord(2, 1, 5, speeds);
         const auto image = table.Image();
         WriteFile(name, std::string(image.begin(), image.end()));
     }
-
-    Result Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), {"--dir", m_dir.string()});
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = RunEstimateTool(args, out, err);
-        return {status, out.str(), err.str()};
-    }
-
-    testing::TemporaryFolder m_temporary{"kio-estimate-quote"};
-    const fs::path& m_dir = m_temporary.Path();
 };
 
 const std::vector<std::string> kJob = {"--length", "100", "--corners", "4", "--holes", "1"};

@@ -1,7 +1,5 @@
-#include "Estimate.h"
+#include "EstimateToolFolder.h"
 #include "SpeedTable.h"
-
-#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +26,10 @@ std::string FixtureIni() {
     return text + "99\n";
 }
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-class EstimateTest : public ::testing::Test {
+class EstimateTest : public EstimateToolFolder {
 protected:
+    EstimateTest() : EstimateToolFolder("kio-estimate") {}
+
     void SetUp() override {
         WriteFile("kio.ini", FixtureIni());
 
@@ -50,9 +44,6 @@ protected:
         fs::create_directory(m_dir / "MT0.3.dat");
     }
 
-    void WriteFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(m_dir / name, std::ios::binary) << bytes;
-    }
     void WriteTable(const std::string& name, const SpeedTable& table) const {
         const auto image = table.Image();
         WriteFile(name, std::string(image.begin(), image.end()));
@@ -68,20 +59,15 @@ protected:
 
     // Runs the tool on the fixture folder (unless told otherwise) and checks that it left the
     // folder as it was.
-    Result Run(std::vector<std::string> args, bool inFixture = true) const {
+    ToolResult Run(std::vector<std::string> args, bool inFixture = true) const {
         if (inFixture) {
             args.insert(args.begin(), {"--dir", m_dir.string()});
         }
         const auto before = Listing();
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = RunEstimateTool(args, out, err);
+        const ToolResult result = RunEstimate(args);
         EXPECT_EQ(Listing(), before) << "the tool changed its folder";
-        return {status, out.str(), err.str()};
+        return result;
     }
-
-    testing::TemporaryFolder m_temporary{"kio-estimate"};
-    const fs::path& m_dir = m_temporary.Path();
 };
 
 TEST_F(EstimateTest, TextOutputOfTheDefaultSelection) {
