@@ -89,6 +89,19 @@ private:
     iconv_t m_cd;
 };
 
+std::string FromGb18030(std::string_view bytes) {
+    thread_local Gb18030Decoder decoder;
+    if (decoder.Usable()) {
+        return decoder.Decode(bytes);
+    }
+    // Without the C library's GB18030 module, each byte that is not ASCII shows as U+FFFD.
+    std::string text;
+    for (const char byte : bytes) {
+        text += static_cast<unsigned char>(byte) < 0x80 ? std::string_view(&byte, 1) : kReplacement;
+    }
+    return text;
+}
+
 } // namespace
 
 bool IsUtf8(std::string_view bytes) {
@@ -102,20 +115,92 @@ bool IsUtf8(std::string_view bytes) {
     return true;
 }
 
+void TextEncodingCheck::Add(std::string_view bytes) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (m_seen < 3) {
+            m_head[m_seen] = byte;
+            m_bom = m_seen == 2 && m_head[0] == 0xEF && m_head[1] == 0xBB && m_head[2] == 0xBF;
+        }
+        ++m_seen;
+        if (!m_valid) {
+            continue;
+        }
+        if (m_pending > 0) {
+            m_valid = InRange(byte, m_low, m_high);
+            m_low = 0x80;
+            m_high = 0xBF;
+            --m_pending;
+            continue;
+        }
+        if (byte < 0x80) {
+            continue;
+        }
+        if (InRange(byte, 0xC2, 0xDF)) {
+            m_pending = 1;
+            m_narrow = true;
+        } else if (InRange(byte, 0xE0, 0xEF)) {
+            m_pending = 2;
+            m_low = byte == 0xE0 ? 0xA0 : 0x80;
+            m_high = byte == 0xED ? 0x9F : 0xBF;
+            m_wide = true;
+        } else if (InRange(byte, 0xF0, 0xF4)) {
+            m_pending = 3;
+            m_low = byte == 0xF0 ? 0x90 : 0x80;
+            m_high = byte == 0xF4 ? 0x8F : 0xBF;
+            m_wide = true;
+        } else {
+            m_valid = false;
+        }
+    }
+}
+
+TextEncoding TextEncodingCheck::Decision() const {
+    if (m_bom) {
+        return TextEncoding::Utf8;
+    }
+    const bool utf8 = m_valid && m_pending == 0;
+    // Two-byte sequences only: the non-ASCII text is GBK pairs that happen to look like UTF-8.
+    const bool onlyTwoByte = utf8 && !m_wide && m_narrow;
+    return utf8 && !onlyTwoByte ? TextEncoding::Utf8 : TextEncoding::Gb18030;
+}
+
+TextEncoding DecideTextEncoding(std::string_view bytes) {
+    TextEncodingCheck check;
+    check.Add(bytes);
+    return check.Decision();
+}
+
+std::string DecodeText(std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Gb18030) {
+        return FromGb18030(bytes);
+    }
+    // A file marked UTF-8 may still hold a stray byte: it shows as U+FFFD, so what comes out is
+    // always UTF-8.
+    std::string text;
+    text.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t length = Utf8SequenceLength(bytes);
+        if (length == 0) {
+            text += kReplacement;
+            bytes.remove_prefix(1);
+        } else {
+            text.append(bytes.substr(0, length));
+            bytes.remove_prefix(length);
+        }
+    }
+    return text;
+}
+
+std::string NameText(std::string_view bytes) {
+    return DecodeText(bytes, DecideTextEncoding(bytes));
+}
+
 std::string EntryDisplayText(std::string_view bytes) {
     if (IsUtf8(bytes)) {
         return std::string(bytes);
     }
-    thread_local Gb18030Decoder decoder;
-    if (decoder.Usable()) {
-        return decoder.Decode(bytes);
-    }
-    // Without the C library's GB18030 module, each byte that is not ASCII shows as U+FFFD.
-    std::string text;
-    for (const char byte : bytes) {
-        text += static_cast<unsigned char>(byte) < 0x80 ? std::string_view(&byte, 1) : kReplacement;
-    }
-    return text;
+    return FromGb18030(bytes);
 }
 
 } // namespace kio

@@ -56,5 +56,68 @@ TEST(EntryDisplayTextTest, OutputIsAlwaysUtf8) {
     EXPECT_TRUE(IsUtf8(EntryDisplayText(std::string(bytes.rbegin(), bytes.rend()))));
 }
 
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    std::string text; // the whole text decoded
+};
+
+// GBK 钢 is B8 D6 (not UTF-8); GBK 铜 is CD AD, which is also UTF-8 of U+036D.
+const EncodingCase kEncodingCases[] = {
+    {"Empty", "", TextEncoding::Utf8, ""},
+    {"Ascii", "0 DK-A\r\n99", TextEncoding::Utf8, "0 DK-A\r\n99"},
+    {"ChineseUtf8", "2 \xE9\x92\xA2 2 \xE9\x93\x9C", TextEncoding::Utf8, "2 钢 2 铜"},
+    {"GbkSteelAndCopper", "2 \xB8\xD6\r\n2 \xCD\xAD\r\n", TextEncoding::Gb18030, "2 钢\r\n2 铜\r\n"},
+    // Valid UTF-8 of two-byte sequences only: GBK here, the whole file at once.
+    {"GbkCopperAlone", "2 \xCD\xAD", TextEncoding::Gb18030, "2 铜"},
+    {"GbkPairsThatAreAllUtf8", "\xC9\xB3\xD0\xA1", TextEncoding::Gb18030, "沙小"},
+    // One three-byte character makes two-byte ones UTF-8 too.
+    {"Utf8WithTwoByteSign",
+     "\xCF\x86"
+     "0.18 \xE9\x92\xA2",
+     TextEncoding::Utf8, "φ0.18 钢"},
+    {"ByteOrderMarkSettlesIt",
+     "\xEF\xBB\xBF"
+     "2 \xCD\xAD",
+     TextEncoding::Utf8,
+     "\xEF\xBB\xBF"
+     "2 \u036D"},
+    {"ByteOrderMarkWithStrayByte",
+     "\xEF\xBB\xBF"
+     "a\xFF",
+     TextEncoding::Utf8,
+     "\xEF\xBB\xBF"
+     "a\uFFFD"},
+    {"CutUtf8AtTheEnd", "\xE9\x92", TextEncoding::Gb18030, "閽"},
+    {"FourByteUtf8", "\xF0\x9F\x98\x80", TextEncoding::Utf8, "\U0001F600"},
+};
+
+class TextEncodingTest : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(TextEncodingTest, DecidesOnceForTheWholeText) {
+    const EncodingCase& c = GetParam();
+    EXPECT_EQ(DecideTextEncoding(c.bytes), c.encoding);
+    EXPECT_EQ(DecodeText(c.bytes, c.encoding), c.text);
+    // Fed in pieces of one byte, the decision is the same.
+    TextEncodingCheck check;
+    for (const char byte : c.bytes) {
+        check.Add(std::string_view(&byte, 1));
+    }
+    EXPECT_EQ(check.Decision(), c.encoding);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextEncodingTest, testing::ValuesIn(kEncodingCases),
+                         [](const testing::TestParamInfo<EncodingCase>& test) { return std::string(test.param.name); });
+
+TEST(TextEncodingTest, NameStandingAloneUsesTheRuleOnItself) {
+    EXPECT_EQ(NameText("DK-A\xCD\xAD"
+                       "0.18.dat"),
+              "DK-A铜0.18.dat");
+    EXPECT_EQ(NameText("DK-A\xE9\x93\x9C"
+                       "0.18.dat"),
+              "DK-A铜0.18.dat");
+}
+
 } // namespace
 } // namespace kio
