@@ -30,47 +30,6 @@ int StartupKey(std::string_view token) {
     return static_cast<int>(negative ? -magnitude : std::min(magnitude, kLimit - 1));
 }
 
-// Follows a byte sequence and tells whether it is well-formed UTF-8 (no overlong forms, no
-// surrogates, nothing above U+10FFFF) without keeping the bytes.
-class Utf8Check {
-public:
-    void Add(unsigned char byte) {
-        if (!m_valid) {
-            return;
-        }
-        if (m_pending > 0) {
-            m_valid = byte >= m_low && byte <= m_high;
-            m_low = 0x80;
-            m_high = 0xBF;
-            --m_pending;
-            return;
-        }
-        if (byte < 0x80) {
-            return;
-        }
-        if (byte >= 0xC2 && byte <= 0xDF) {
-            m_pending = 1;
-        } else if (byte >= 0xE0 && byte <= 0xEF) {
-            m_pending = 2;
-            m_low = byte == 0xE0 ? 0xA0 : 0x80;
-            m_high = byte == 0xED ? 0x9F : 0xBF;
-        } else if (byte >= 0xF0 && byte <= 0xF4) {
-            m_pending = 3;
-            m_low = byte == 0xF0 ? 0x90 : 0x80;
-            m_high = byte == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            m_valid = false;
-        }
-    }
-    bool Valid() const { return m_valid && m_pending == 0; }
-
-private:
-    bool m_valid = true;
-    int m_pending = 0;
-    unsigned char m_low = 0x80;
-    unsigned char m_high = 0xBF;
-};
-
 bool IsGbkLead(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
 }
@@ -115,20 +74,18 @@ public:
         if (byte == kEndOfText) {
             return std::nullopt;
         }
-        // One byte beyond the limit is kept to see whether the cut falls inside a character.
+        // One byte beyond the limit is kept to see, once the file's encoding is known, whether
+        // the cut falls inside a character.
         std::string token;
-        Utf8Check utf8;
         for (; byte != kEndOfText && !IsSpace(byte); byte = Get()) {
-            utf8.Add(static_cast<unsigned char>(byte));
             if (token.size() <= kMaxTokenBytes) {
                 token.push_back(static_cast<char>(byte));
             }
         }
-        if (token.size() > kMaxTokenBytes) {
-            token.resize(CutLength(token, utf8.Valid()));
-        }
         return token;
     }
+
+    TextEncoding Encoding() const { return m_encoding.Decision(); }
 
 private:
     int Get() {
@@ -137,11 +94,17 @@ private:
         }
         const int byte = m_nextByte();
         m_ended = byte == kEndOfText || byte == kTextEndByte;
-        return m_ended ? kEndOfText : byte;
+        if (m_ended) {
+            return kEndOfText;
+        }
+        const char c = static_cast<char>(byte);
+        m_encoding.Add(std::string_view(&c, 1));
+        return byte;
     }
 
     NextByte& m_nextByte;
     bool m_ended = false;
+    TextEncodingCheck m_encoding;
 };
 
 template <class NextByte> StartupSettings ReadSettings(NextByte& nextByte) {
@@ -163,6 +126,21 @@ template <class NextByte> StartupSettings ReadSettings(NextByte& nextByte) {
             settings.lists[key].push_back(std::move(*value));
         } else {
             settings.captions[key - kFirstCaptionKey] = std::move(*value);
+        }
+    }
+    settings.encoding = reader.Encoding();
+    const bool utf8 = settings.encoding == TextEncoding::Utf8;
+    const auto cut = [utf8](std::string& token) {
+        if (token.size() > kMaxTokenBytes) {
+            token.resize(CutLength(token, utf8));
+        }
+    };
+    for (auto& list : settings.lists) {
+        std::for_each(list.begin(), list.end(), cut);
+    }
+    for (auto& caption : settings.captions) {
+        if (caption) {
+            cut(*caption);
         }
     }
     return settings;

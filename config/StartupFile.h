@@ -13,13 +13,17 @@
 //   number beyond the 32-bit range saturates: a huge positive key ends the reading, a huge
 //   negative one is skipped.
 // - A token longer than 59 bytes is kept cut, as key and as value, to the whole characters
-//   within its first 59 bytes: UTF-8 characters when the whole token is valid UTF-8, otherwise
-//   GBK ones (a lead byte 0x81-0xFE with a trail byte 0x40-0xFE other than 0x7F makes a pair,
+//   within its first 59 bytes: UTF-8 characters when the file reads as UTF-8, otherwise GBK
+//   ones (a lead byte 0x81-0xFE with a trail byte 0x40-0xFE other than 0x7F makes a pair,
 //   any other byte stands alone).
 // - A text that ends without an end key keeps everything read until then.
 // - A list or caption key that is the last token, with no value after it, is dropped.
 // - A file that cannot be opened or read gives no settings at all; the window then starts with
 //   empty lists and the layout's captions.
+// - The entries stay bytes (they name the table files); what they read as is decided once for
+//   the file (see DecideTextEncoding), from the bytes read up to the end key.
+
+#include "EntryText.h"
 
 #include <array>
 #include <optional>
@@ -45,6 +49,11 @@ struct StartupSettings {
     std::array<std::vector<std::string>, kListKeyCount> lists;
     // Last value of each caption key 5 ... 15, indexed key - 5.
     std::array<std::optional<std::string>, kCaptionKeyCount> captions;
+    // How the file's text reads, decided once on every byte the reader took from it.
+    TextEncoding encoding = TextEncoding::Utf8;
+
+    // An entry's or caption's bytes as people read them.
+    std::string Text(std::string_view bytes) const { return DecodeText(bytes, encoding); }
 
     friend bool operator==(const StartupSettings&, const StartupSettings&) = default;
 };

@@ -91,8 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t end = ReadingEnd(tokens, text.size());
     KIO_FUZZ_REQUIRE(kio::ParseStartupText(text.substr(0, end)) == settings);
 
-    // The same tokens laid out afresh: other white space before the first, CR LF after each.
-    std::string relaid = "\t\v ";
+    // The same tokens laid out afresh: other white space before the first (but not before a
+    // byte-order mark, which must stay at the start to count), CR LF after each.
+    std::string relaid = text.starts_with("\xEF\xBB\xBF") ? "" : "\t\v ";
     for (const Token& token : tokens) {
         if (token.end > end)
             break;

@@ -140,8 +140,11 @@ const ParseCase kParseCases[] = {
 
 class ParseStartupTextTest : public testing::TestWithParam<ParseCase> {};
 
+// The encoding has tests of its own below.
 TEST_P(ParseStartupTextTest, GivesListsAndCaptions) {
-    EXPECT_EQ(ParseStartupText(GetParam().text), GetParam().expected);
+    StartupSettings settings = ParseStartupText(GetParam().text);
+    settings.encoding = GetParam().expected.encoding;
+    EXPECT_EQ(settings, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseStartupTextTest, testing::ValuesIn(kParseCases),
@@ -192,7 +195,42 @@ TEST_F(ReadStartupFileTest, ReadsTheExampleFile) {
     for (int thickness = 10; thickness <= 200; thickness += 10) {
         expected.lists[ThicknessList].push_back(std::to_string(thickness));
     }
+    expected.encoding = TextEncoding::Gb18030;
     EXPECT_EQ(*settings, expected);
+}
+
+// 铜 in GBK (CD AD) is also valid UTF-8; the file as a whole decides how every entry reads,
+// and the bytes stay as they are for the table file names.
+TEST_F(ReadStartupFileTest, OneEncodingForTheWholeFile) {
+    struct Case {
+        const char* name;
+        std::string text;
+        TextEncoding encoding;
+        std::vector<std::string> materials; // as read
+    };
+    const Case cases[] = {
+        {"GbkSteelAndCopper", "2 \xb8\xd6\r\n2 \xcd\xad\r\n99\r\n", TextEncoding::Gb18030, {"钢", "铜"}},
+        {"GbkCopperAlone", "2 \xcd\xad\r\n99\r\n", TextEncoding::Gb18030, {"铜"}},
+        {"Utf8", "2 钢 2 铜 99", TextEncoding::Utf8, {"钢", "铜"}},
+        {"Utf8ByteOrderMark",
+         "\xef\xbb\xbf"
+         "0 A1 2 \xcd\xad 99",
+         TextEncoding::Utf8,
+         {"\u036d"}},
+        // Bytes after the end key are never read, so they decide nothing.
+        {"JunkAfterTheEndKey", "2 钢 99 \xff\xfe", TextEncoding::Utf8, {"钢"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto settings = ReadStartupFile(Write(c.text));
+        ASSERT_TRUE(settings.has_value());
+        EXPECT_EQ(settings->encoding, c.encoding);
+        std::vector<std::string> materials;
+        for (const std::string& entry : settings->lists[MaterialList]) {
+            materials.push_back(settings->Text(entry));
+        }
+        EXPECT_EQ(materials, c.materials);
+    }
 }
 
 TEST_F(ReadStartupFileTest, FileAndTextGiveTheSame) {
