@@ -1,4 +1,5 @@
 #include "BatchJobs.h"
+#include "EntryText.h"
 
 #include "FieldText.h"
 
@@ -185,6 +186,12 @@ BatchLine ParseBatchLine(std::string_view line, int number) {
 
 BatchRead ParseBatchText(std::string_view text) {
     BatchRead read;
+    // A spreadsheet in Chinese saves GBK: the jobs are read as UTF-8 text either way.
+    std::string decoded;
+    if (DecideTextEncoding(text) == TextEncoding::Gb18030) {
+        decoded = DecodeText(text, TextEncoding::Gb18030);
+        text = decoded;
+    }
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     read.jobs.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);

@@ -2,6 +2,8 @@
 // Jobs for a batch run, one CSV line each: machine, wire, material, trim, opening, thickness,
 // length or part file, corners, holes, quantity.
 //
+// The file is UTF-8 or GBK, decided once for the whole file (EntryText.h); its texts (entries,
+// part file names) are read as UTF-8 text either way.
 // A line is one job (a quoted field cannot run on to the next line); lines end with LF or
 // CR LF; blank lines and a byte-order mark at the start are skipped. Fields are separated by
 // commas and may be put in double quotes ("" inside stands for one quote); blanks and tabs

@@ -35,13 +35,9 @@ constexpr std::array<NumberKey, 8> kNumberKeys = {{
     {"hours_per_day", &Rates::hoursPerDay, 0, false, 24},
 }};
 
-std::optional<std::string> ReadText(std::string_view value, std::string& problem) {
+std::string ReadText(std::string_view value) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
-    if (!IsUtf8(value)) {
-        problem = "the text is not UTF-8; save the file as UTF-8";
-        return std::nullopt;
-    }
     return std::string(value);
 }
 
@@ -78,14 +74,11 @@ std::optional<std::string> ApplyLine(std::string_view line, RatesSettings& setti
     if (key.empty())
         return "a key is missing before '='";
 
-    std::string problem;
     if (key == "shop_name" || key == "currency") {
-        auto text = ReadText(value, problem);
-        if (!text)
-            return std::string(key) + ": " + problem;
-        (key == "shop_name" ? settings.shopName : settings.rates.currency) = std::move(*text);
+        (key == "shop_name" ? settings.shopName : settings.rates.currency) = ReadText(value);
         return std::nullopt;
     }
+    std::string problem;
     for (const NumberKey& number : kNumberKeys) {
         if (key != number.name)
             continue;
@@ -99,8 +92,6 @@ std::optional<std::string> ApplyLine(std::string_view line, RatesSettings& setti
         const std::string_view machine = StripBlanks(key.substr(kMachineRatePrefix.size()));
         if (machine.empty())
             return "machine_rate. needs a machine entry after the dot";
-        if (!IsUtf8(machine))
-            return std::string(key) + ": the machine entry is not UTF-8; save the file as UTF-8";
         const auto read = ReadNumber(value, 0, true, kNoLimit, problem);
         if (!read)
             return std::string(key) + ": " + problem;
@@ -121,6 +112,12 @@ Rates RatesSettings::ForMachine(std::string_view machine) const {
 
 RatesRead ParseRatesText(std::string_view text) {
     RatesRead read;
+    // UTF-8 or GBK, decided for the whole file; keys and texts are compared and kept as UTF-8.
+    std::string decoded;
+    if (DecideTextEncoding(text) == TextEncoding::Gb18030) {
+        decoded = DecodeText(text, TextEncoding::Gb18030);
+        text = decoded;
+    }
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     int number = 0;

@@ -1,14 +1,14 @@
 #pragma once
-// The shop's rates file kio-rates.ini in the data folder: UTF-8 "key = value" lines that give
-// the rates a quote starts from.
+// The shop's rates file kio-rates.ini in the data folder: "key = value" lines that give the
+// rates a quote starts from, in UTF-8 or GBK (decided once for the whole file, EntryText.h).
 //
 // A line whose first non-blank character is '#' is a comment; blank lines are skipped; a
 // byte-order mark at the start is skipped; lines end with LF or CR LF. Blanks and tabs around
 // the key and the value do not count, and a text value may be put in double quotes to keep
 // blanks of its own. Numbers are read as the window reads its edits. A line that cannot be
-// used (no '=', an unknown key, a number that cannot be read or is out of range, a text that
-// is not UTF-8) is reported with its line number and changes nothing: the key keeps its
-// default, or its value from an earlier good line. A key given twice takes its last good value.
+// used (no '=', an unknown key, a number that cannot be read or is out of range) is reported with its line number and
+// changes nothing: the key keeps its default, or its value from an earlier good line. A key given twice takes its last
+// good value.
 
 #include "Quote.h"
 

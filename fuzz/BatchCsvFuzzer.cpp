@@ -3,6 +3,7 @@
 // back as a CSV line reads back as the same job.
 
 #include "BatchJobs.h"
+#include "EntryText.h"
 #include "FuzzCheck.h"
 
 #include <charconv>
@@ -57,8 +58,13 @@ bool IsFiniteOrUnset(const std::optional<double>& value) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const kio::BatchRead read = kio::ParseBatchText(text);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const kio::BatchRead read = kio::ParseBatchText(bytes);
+
+    // Lines are the file's text, read as GBK when the whole file is taken for GBK.
+    const bool gbk = kio::DecideTextEncoding(bytes) == kio::TextEncoding::Gb18030;
+    const std::string decoded = gbk ? kio::DecodeText(bytes, kio::TextEncoding::Gb18030) : std::string(bytes);
+    const std::string_view text = decoded;
 
     std::vector<std::string_view> lines;
     for (std::string_view rest = text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;;) {

@@ -88,7 +88,6 @@ TEST(RatesFile, BadLineIsReportedWithItsNumberAndChangesNothing) {
         {"hours_per_day = 24.5", "hours_per_day: '24.5' is out of range: it must be more than 0 and at most 24"},
         {"wire_feed = 0.00000000000000000000000000000001",
          "wire_feed: '0.00000000000000000000000000000001' is longer than 31 characters"},
-        {"currency = \xc8\xcb\xc3\xf1\xb1\xd2", "currency: the text is not UTF-8; save the file as UTF-8"}, // GBK
         {"machine_rate. = 50", "machine_rate. needs a machine entry after the dot"},
         {"machine_rate.A1 = -5", "machine_rate.A1: '-5' is out of range: it must be at least 0"},
     };
@@ -101,6 +100,16 @@ TEST(RatesFile, BadLineIsReportedWithItsNumberAndChangesNothing) {
         expected.shopName = "S";
         EXPECT_EQ(read.settings, expected);
     }
+}
+
+// Notepad on a Chinese Windows saves GBK; the file is read as GBK as a whole.
+TEST(RatesFile, GbkFileIsReadAsGbk) {
+    const RatesRead read = ParseRatesText("shop_name = \xc9\xb3\xb5\xcf\xbf\xcb\r\ncurrency = \xd4\xaa\r\n"
+                                          "machine_rate.\xcd\xad\xbb\xfa = 95\r\n");
+    EXPECT_TRUE(read.errors.empty());
+    EXPECT_EQ(read.settings.shopName, "沙迪克");
+    EXPECT_EQ(read.settings.rates.currency, "元");
+    EXPECT_EQ(read.settings.ForMachine("铜机").machineRate, 95);
 }
 
 TEST(RatesFile, KeyGivenTwiceTakesItsLastGoodValue) {
