@@ -16,4 +16,10 @@ inline constexpr int kDefaultTrim = 2;
 inline constexpr int kDefaultThickness = 5;
 inline constexpr int kDefaultOpening = 1;
 
+// The entry a list of count entries starts on: its default position, or its last entry when
+// the list is shorter than that; -1 for an empty list.
+constexpr int DefaultIndex(int position, int count) {
+    return count <= 0 ? -1 : (position < count ? position : count - 1);
+}
+
 } // namespace kio

@@ -143,14 +143,14 @@ std::optional<std::string> FromHex(const std::string& hex) {
     return bytes;
 }
 
-// object[name] is the text of the bytes in object[name + "_hex"].
+// object[name] is the text of the bytes in object[name + "_hex"], read as kio.ini reads.
 bool IsTextWithBytes(const nlohmann::json& object, const std::string& name) {
     const auto text = object.find(name);
     const auto hex = object.find(name + "_hex");
     if (text == object.end() || hex == object.end() || !text->is_string() || !hex->is_string())
         return false;
     const auto bytes = FromHex(hex->get<std::string>());
-    return bytes && kio::EntryDisplayText(*bytes) == text->get<std::string>();
+    return bytes && kio::DecodeText(*bytes, kio::DecideTextEncoding(kStartupFile)) == text->get<std::string>();
 }
 
 // Strict JSON (nlohmann's parser refuses text that is not UTF-8, unescaped control characters and

@@ -51,8 +51,8 @@ std::string Quoted(std::string_view text) {
 }
 
 // An entry's bytes as the window shows them, in quotes.
-std::string QuotedEntry(std::string_view bytes) {
-    return Quoted(EntryDisplayText(bytes));
+std::string QuotedEntry(const StartupSettings& settings, std::string_view bytes) {
+    return Quoted(settings.Text(bytes));
 }
 
 // "#N" with decimal digits only; a number too large for the list gives an index past its end.
@@ -70,16 +70,16 @@ std::optional<std::size_t> EntryIndex(std::string_view argument) {
     return error == std::errc::result_out_of_range ? SIZE_MAX : index;
 }
 
-std::variant<Choice, Problem> Resolve(const std::vector<std::string>& entries, const ListInfo& info,
-                                      const std::optional<std::string>& argument) {
+std::variant<Choice, Problem> Resolve(const StartupSettings& settings, const std::vector<std::string>& entries,
+                                      const ListInfo& info, const std::optional<std::string>& argument) {
     const std::string count = std::to_string(entries.size());
     if (!argument) {
-        if (static_cast<std::size_t>(info.defaultIndex) >= entries.size()) {
-            return Problem{kExitData, "kio.ini lists " + count + " " + info.words +
-                                          " entries, too few for the default selection #" +
-                                          std::to_string(info.defaultIndex) + "; choose one with " + info.option};
+        // A list shorter than its default position starts on its last entry, as the window does.
+        const int index = DefaultIndex(info.defaultIndex, static_cast<int>(entries.size()));
+        if (index < 0) {
+            return Problem{kExitData, std::string("kio.ini lists no ") + info.words + " entries"};
         }
-        return Choice{info.defaultIndex, entries[info.defaultIndex]};
+        return Choice{index, entries[static_cast<std::size_t>(index)]};
     }
     if (const auto index = EntryIndex(*argument)) {
         if (*index >= entries.size()) {
@@ -90,7 +90,7 @@ std::variant<Choice, Problem> Resolve(const std::vector<std::string>& entries, c
     }
     // Typed text matches an entry's bytes or, for entries in GBK, the text shown for them.
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i] == *argument || EntryDisplayText(entries[i]) == *argument) {
+        if (entries[i] == *argument || settings.Text(entries[i]) == *argument) {
             return Choice{static_cast<int>(i), entries[i]};
         }
     }
@@ -109,7 +109,7 @@ std::variant<Choices, std::vector<Problem>> ResolveAll(const StartupSettings& se
         if (!needed) {
             continue;
         }
-        auto resolved = Resolve(settings.lists[list], kLists[list], options.selections[list]);
+        auto resolved = Resolve(settings, settings.lists[list], kLists[list], options.selections[list]);
         if (auto* problem = std::get_if<Problem>(&resolved)) {
             problems.push_back(std::move(*problem));
         } else {
@@ -120,7 +120,8 @@ std::variant<Choices, std::vector<Problem>> ResolveAll(const StartupSettings& se
         const auto& choice = choices[list];
         if (choice && choice->index >= rows) {
             problems.push_back({kExitData, std::string(kLists[list].words) + " entry #" +
-                                               std::to_string(choice->index) + " " + QuotedEntry(choice->text) +
+                                               std::to_string(choice->index) + " " +
+                                               QuotedEntry(settings, choice->text) +
                                                " addresses no record: a speed table has records for entries #0 to #" +
                                                std::to_string(rows - 1)});
         }
@@ -139,7 +140,7 @@ const char* TotalUnit(bool hours) {
 
 void WriteText(std::ostream& out, const std::string& table, const std::optional<drawing::PartSummary>& part,
                const PassSpeeds& speeds, const MachiningTimes& times, bool hours, const std::optional<Quote>& quote) {
-    out << "table: " << EntryDisplayText(table) << '\n';
+    out << "table: " << table << '\n';
     if (part) {
         WritePartText(out, *part);
     }
@@ -159,9 +160,9 @@ void WriteText(std::ostream& out, const std::string& table, const std::optional<
     }
 }
 
-Json JsonChoice(int index, std::string_view text) {
+Json JsonChoice(int index, std::string_view text, TextEncoding encoding) {
     Json choice = Json::object();
-    SetJsonText(choice, "text", text);
+    SetJsonText(choice, "text", text, encoding);
     choice["index"] = index;
     return choice;
 }
@@ -174,16 +175,16 @@ Json JsonArray(const std::array<double, kPassCount>& values) {
     return array;
 }
 
-void WriteJson(std::ostream& out, const std::string& table, const Choices& choices, int opening,
+void WriteJson(std::ostream& out, const std::string& table, TextEncoding encoding, const Choices& choices, int opening,
                const std::optional<drawing::PartSummary>& part, const PassSpeeds& speeds, const MachiningTimes& times,
                bool hours, const std::optional<Quote>& quote) {
     Json json = Json::object();
-    SetJsonText(json, "table", table);
+    SetJsonText(json, "table", table, encoding);
     Json& selection = json["selection"] = Json::object();
     for (int list = 0; list < kListKeyCount; ++list) {
-        selection[kLists[list].json] = JsonChoice(choices[list]->index, choices[list]->text);
+        selection[kLists[list].json] = JsonChoice(choices[list]->index, choices[list]->text, encoding);
     }
-    selection["opening"] = JsonChoice(opening, kOpeningNames[opening]);
+    selection["opening"] = JsonChoice(opening, kOpeningNames[opening], TextEncoding::Utf8);
     json["speeds"] = JsonArray(speeds);
     json["times"] = JsonArray(times.times);
     json["total"] = JsonNumber(times.total);
@@ -199,13 +200,12 @@ void WriteJson(std::ostream& out, const std::string& table, const Choices& choic
     out << JsonLine(json);
 }
 
-void WriteSlice(std::ostream& out, const SpeedTable& table, const std::vector<std::string>& thicknesses, int trim,
-                int opening) {
+void WriteSlice(std::ostream& out, const SpeedTable& table, const StartupSettings& settings, int trim, int opening) {
+    const std::vector<std::string>& thicknesses = settings.lists[ThicknessList];
     for (int row = 0; row < kThicknessCount; ++row) {
         // The window's list has 20 rows whatever the thickness list holds; a row without an
         // entry has an empty first cell.
-        out << (static_cast<std::size_t>(row) < thicknesses.size() ? EntryDisplayText(thicknesses[row])
-                                                                   : std::string());
+        out << (static_cast<std::size_t>(row) < thicknesses.size() ? settings.Text(thicknesses[row]) : std::string());
         const auto cells = table.SliceRowTexts(trim, opening, row);
         for (const auto& cell : *cells) {
             out << '\t' << cell;
@@ -263,19 +263,19 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
     const std::string name =
         DataFileName(choices[MachineList]->text, choices[WireList]->text, choices[MaterialList]->text);
     if (!IsValidDataFileName(name)) {
-        return fail({kExitData, "the machine, material and wire diameter entries make " + QuotedEntry(name) +
+        return fail({kExitData, "the machine, material and wire diameter entries make " + QuotedEntry(*settings, name) +
                                     ", which is not a plain file name"});
     }
     SpeedTable table;
     const LoadOutcome loaded = LoadTable(name, table, MissingFile::Leave, options.dir);
     if (loaded.result != LoadResult::Loaded) {
-        return fail({kExitData, "speed table file " + Quoted(InFolder(options.dir, EntryDisplayText(name))) + ": " +
+        return fail({kExitData, "speed table file " + Quoted(InFolder(options.dir, settings->Text(name))) + ": " +
                                     Describe(loaded)});
     }
 
     const int trim = choices[TrimList]->index;
     if (options.output == EstimateOutput::Slice) {
-        WriteSlice(out, table, settings->lists[ThicknessList], trim, options.opening);
+        WriteSlice(out, table, *settings, trim, options.opening);
         return kExitOk;
     }
     const PassSpeeds speeds = *table.Record(trim, options.opening, choices[ThicknessList]->index);
@@ -288,12 +288,13 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
         // A quote prices minutes, whatever unit the total is shown in.
         const double minutes = options.hours ? EstimateTimes(speeds, length, corners, holes, false).total : times.total;
         const QuoteRates rates(options.dir, options.quote, err);
-        quote = ComputeQuote(minutes, options.quote.quantity, rates.ForMachine(choices[MachineList]->text));
+        quote =
+            ComputeQuote(minutes, options.quote.quantity, rates.ForMachine(settings->Text(choices[MachineList]->text)));
     }
     if (options.output == EstimateOutput::JsonText) {
-        WriteJson(out, name, choices, options.opening, part, speeds, times, options.hours, quote);
+        WriteJson(out, name, settings->encoding, choices, options.opening, part, speeds, times, options.hours, quote);
     } else {
-        WriteText(out, name, part, speeds, times, options.hours, quote);
+        WriteText(out, settings->Text(name), part, speeds, times, options.hours, quote);
     }
     return kExitOk;
 }
@@ -322,10 +323,11 @@ SelectJob(const StartupSettings& settings, const std::array<std::optional<std::s
     }
     const auto& choices = std::get<Choices>(resolved);
     JobSelection selection;
-    selection.machine = choices[MachineList]->text;
+    selection.machine = settings.Text(choices[MachineList]->text);
     selection.table = DataFileName(choices[MachineList]->text, choices[WireList]->text, choices[MaterialList]->text);
+    selection.tableText = settings.Text(selection.table);
     if (!IsValidDataFileName(selection.table)) {
-        return "the machine, material and wire diameter entries make " + QuotedEntry(selection.table) +
+        return "the machine, material and wire diameter entries make " + QuotedEntry(settings, selection.table) +
                ", which is not a plain file name";
     }
     selection.trim = choices[TrimList]->index;

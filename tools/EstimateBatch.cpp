@@ -6,6 +6,7 @@
 #include "Part.h"
 #include "TableFile.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -91,7 +92,7 @@ public:
             m_options.hours ? EstimateTimes(speeds, length, corners, holes, false).total : times.total;
         const Quote quote = ComputeQuote(minutes, job.quantity, selected.rates);
 
-        std::string line = std::to_string(job.line) + ',' + CsvField(EntryDisplayText(selected.selection.table));
+        std::string line = std::to_string(job.line) + ',' + CsvField(selected.selection.tableText);
         for (const double time : times.times) {
             line += ',' + FormatScreenNumber(time);
         }
@@ -121,8 +122,8 @@ private:
                 LoadTable(selected.selection.table, *table->second.table, MissingFile::Leave, m_options.dir);
             if (loaded.result != LoadResult::Loaded) {
                 table->second.problem = "speed table file " +
-                                        Quoted(InFolder(m_options.dir, EntryDisplayText(selected.selection.table))) +
-                                        ": " + Describe(loaded);
+                                        Quoted(InFolder(m_options.dir, selected.selection.tableText)) + ": " +
+                                        Describe(loaded);
             }
         }
         selected.problem = table->second.problem;
@@ -166,6 +167,24 @@ private:
     std::unordered_map<std::string, PartRead> m_parts;
 };
 
+// Reads the stream to its end for the encoding, then puts it back at its start.
+std::optional<TextEncoding> StreamEncoding(std::istream& in) {
+    TextEncodingCheck check;
+    std::array<char, 1 << 16> buffer{};
+    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
+        check.Add(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
+    }
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    in.clear();
+    in.seekg(0);
+    if (!in) {
+        return std::nullopt;
+    }
+    return check.Decision();
+}
+
 bool IsBlankLine(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -184,14 +203,26 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
         err << "kio-estimate: cannot read the batch file " << Quoted(options.batch) << '\n';
         return kExitData;
     }
+    // The file's encoding is decided on the whole file before its first job, in a pass of its
+    // own, so the jobs still stream through in constant memory.
+    const std::optional<TextEncoding> encoding = StreamEncoding(jobs);
+    if (!encoding) {
+        err << "kio-estimate: cannot read the batch file " << Quoted(options.batch) << " to its end\n";
+        return kExitData;
+    }
     Batch batch(options, *settings, err);
     out << "line,table,time1,time2,time3,time4,time5,time6,time7,time8,time9,total,unit,quantity,price,"
            "price_per_part,currency\n";
     bool failed = false;
     bool first = true;
     std::string text;
+    std::string decoded;
     for (int number = 1; std::getline(jobs, text); ++number) {
         std::string_view line = text;
+        if (*encoding == TextEncoding::Gb18030) {
+            decoded = DecodeText(line, TextEncoding::Gb18030);
+            line = decoded;
+        }
         if (number == 1 && line.starts_with("\xEF\xBB\xBF")) {
             line.remove_prefix(3);
         }

@@ -128,9 +128,8 @@ QuoteRates::QuoteRates(const std::string& dir, QuoteRequest request, std::ostrea
     m_settings = read.settings;
 }
 
-Rates QuoteRates::ForMachine(std::string_view machineEntry) const {
-    // kio-rates.ini is UTF-8; a machine entry in GBK is matched by the text shown for it.
-    Rates rates = m_settings.ForMachine(EntryDisplayText(machineEntry));
+Rates QuoteRates::ForMachine(std::string_view machine) const {
+    Rates rates = m_settings.ForMachine(machine);
     for (std::size_t i = 0; i < kRateOptions.size(); ++i) {
         if (m_request.rates[i]) {
             rates.*kRateOptions[i].member = *m_request.rates[i];

@@ -51,7 +51,8 @@ class QuoteRates {
 public:
     QuoteRates(const std::string& dir, QuoteRequest request, std::ostream& err);
     // The rates for a machine entry (its bytes, GBK or UTF-8) with the command line's overrides.
-    Rates ForMachine(std::string_view machineEntry) const;
+    // machine: the machine entry as read (decoded), as the rates file names it.
+    Rates ForMachine(std::string_view machine) const;
 
 private:
     RatesSettings m_settings;

@@ -31,8 +31,8 @@ std::string HexBytes(std::string_view bytes) {
     return hex;
 }
 
-void SetJsonText(Json& object, const std::string& name, std::string_view bytes) {
-    object[name] = EntryDisplayText(bytes);
+void SetJsonText(Json& object, const std::string& name, std::string_view bytes, TextEncoding encoding) {
+    object[name] = DecodeText(bytes, encoding);
     object[name + "_hex"] = HexBytes(bytes);
 }
 

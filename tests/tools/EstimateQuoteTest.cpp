@@ -185,6 +185,16 @@ TEST_F(EstimateQuoteTest, BatchWritesGoodJobsAndReportsBadLines) {
     }
 }
 
+// A Chinese spreadsheet saves its jobs in GBK: the file is read as GBK as a whole, so its
+// machine 甲 and the part file 方块.nc (a UTF-8 name on disk) are found.
+TEST_F(EstimateQuoteTest, GbkJobsFileNamesAChinesePartFile) {
+    WriteFile("方块.nc", "G92 X0 Y0\nG90 G01 X10. Y0\nX10. Y10.\nX0 Y10.\nX0 Y0\nM30\n");
+    WriteFile("jobs.csv", std::string(kGbkMachine) + ",,,,,,\xB7\xBD\xBF\xE9.nc,,,2\r\n");
+    const auto result = Run({"--batch", (m_dir / "jobs.csv").string()});
+    EXPECT_EQ(result.status, kExitOk) << result.err;
+    EXPECT_NE(result.out.find("\n1,甲S0.3.dat,6,1,0,0,0,0,0,0,0,7,min,2,"), std::string::npos) << result.out;
+}
+
 TEST_F(EstimateQuoteTest, BatchErrorsOfTheWholeRun) {
     const auto missing = Run({"--batch", (m_dir / "none.csv").string()});
     EXPECT_EQ(missing.status, kExitData);

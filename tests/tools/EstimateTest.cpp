@@ -239,13 +239,27 @@ TEST_F(EstimateTest, MissingStartupFileIsADataError) {
     EXPECT_NE(result.err.find("cannot read the start-up file"), std::string::npos) << result.err;
 }
 
-TEST_F(EstimateTest, ListTooShortForADefaultIsADataError) {
+TEST_F(EstimateTest, EmptyListIsADataError) {
     WriteFile("kio.ini", "0 M 1 0.1 2 S 3 a 3 b 3 c 99");
     const auto result = Run({"--wire", "0.1"});
     EXPECT_EQ(result.status, kExitData);
-    EXPECT_NE(result.err.find("kio.ini lists 0 thickness entries, too few for the default selection #5"),
-              std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find("kio.ini lists no thickness entries"), std::string::npos) << result.err;
+}
+
+// A shop with one wire diameter and a few thicknesses: a list shorter than its default
+// position starts on its last entry, as the window does.
+TEST_F(EstimateTest, ShortListDefaultsToItsLastEntry) {
+    WriteFile("kio.ini", "0 M 1 0.1 2 S 3 a 3 b 3 c 4 h0 4 h1 99");
+    SpeedTable table;
+    table.SetRecord(2, 1, 1, {40, 8});
+    WriteTable("MS0.1.dat", table);
+    const auto result = Run({"--json", "--length", "80"});
+    EXPECT_EQ(result.status, kExitOk) << result.err;
+    EXPECT_NE(result.out.find(R"("wire":{"text":"0.1","text_hex":"302e31","index":0})"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find(R"("thickness":{"text":"h1","text_hex":"6831","index":1})"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find(R"("speeds":[40,8,)"), std::string::npos) << result.out;
 }
 
 TEST_F(EstimateTest, EverySelectionProblemIsReported) {
@@ -289,18 +303,22 @@ protected:
     static constexpr const char* kMachineGbk = "\xC9\xB3\xB5\xCF\xBF\xCB\xD2\xBB\xBA\xC5";
     static constexpr const char* kSteelGbk = "\xB8\xD6";
     static constexpr const char* kTwentyGbk = "\xB6\xFE\xCA\xAE";
+    // 铜 in GBK is also UTF-8 (of a combining mark): only the whole file tells it is GBK.
+    static constexpr const char* kCopperGbk = "\xCD\xAD";
 
     void SetUp() override {
         EstimateTest::SetUp();
-        std::string ini =
-            std::string("0 M 0 ") + kMachineGbk + "\n1 0.1 1 0.2 1 0.3\n2 S 2 " + kSteelGbk + "\n3 a 3 b 3 c\n";
+        std::string ini = std::string("0 M\r\n0 ") + kMachineGbk + "\r\n1 0.1 1 0.2 1 0.3\r\n2 S 2 " + kSteelGbk +
+                          "\r\n2 " + kCopperGbk + "\r\n3 a 3 b 3 c\r\n";
         for (int row = 0; row < 20; ++row) {
-            ini += "4 " + (row == 5 ? std::string(kTwentyGbk) : "h" + std::to_string(row)) + "\n";
+            ini += "4 " + (row == 5 ? std::string(kTwentyGbk) : "h" + std::to_string(row)) + "\r\n";
         }
-        WriteFile("kio.ini", ini + "99\n");
+        WriteFile("kio.ini", ini + "99\r\n");
         SpeedTable table;
         table.SetRecord(2, 1, 5, {25, 50});
         WriteTable(std::string(kMachineGbk) + kSteelGbk + "0.3.dat", table);
+        table.SetRecord(2, 1, 5, {20, 40});
+        WriteTable(std::string(kMachineGbk) + kCopperGbk + "0.3.dat", table);
     }
 };
 
@@ -321,6 +339,20 @@ TEST_F(EstimateGbkTest, SelectionByShownTextBytesOrIndexAgree) {
         EXPECT_EQ(result.status, kExitOk) << result.err;
         EXPECT_EQ(result.out, expected) << ::testing::PrintToString(args);
     }
+}
+
+TEST_F(EstimateGbkTest, CopperWhoseGbkBytesAreAlsoUtf8) {
+    for (const std::vector<std::string>& material :
+         {std::vector<std::string>{"--material", "铜"}, std::vector<std::string>{"--material", "#2"}}) {
+        auto args = material;
+        args.insert(args.end(), {"--machine", "沙迪克一号", "--length", "100"});
+        const auto result = Run(args);
+        EXPECT_EQ(result.status, kExitOk) << result.err;
+        EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "table: 沙迪克一号铜0.3.dat");
+        EXPECT_NE(result.out.find("times (min): 5 2.5 "), std::string::npos) << result.out;
+    }
+    const auto json = Run({"--json", "--machine", "#1", "--material", "#2"});
+    EXPECT_NE(json.out.find(R"("material":{"text":"铜","text_hex":"cdad","index":2})"), std::string::npos) << json.out;
 }
 
 TEST_F(EstimateGbkTest, JsonCarriesTextAndBytes) {

@@ -262,6 +262,25 @@ TEST_F(TableExportImport, PasswordFromStandardInputEndsAtTheLineEnd) {
     }
 }
 
+// An older installation's table named in GBK (沙迪克钢0.25.dat), and a CSV saved in GBK by a
+// spreadsheet: names and headers are printed as the Chinese they are, never as raw bytes.
+TEST_F(TableToolFixture, GbkNamesAndHeadersShowDecoded) {
+    const std::string gbkName = "\xC9\xB3\xB5\xCF\xBF\xCB\xB8\xD6"
+                                "0.25.dat";
+    WriteTable(gbkName, SpeedTable{});
+    const ToolResult exported = Run({"export", P(gbkName)});
+    ASSERT_EQ(exported.status, kTableExitOk) << exported.err;
+    WriteFile("same.csv", exported.out);
+    const ToolResult same = Run({"import", P("same.csv"), P(gbkName)});
+    EXPECT_EQ(same.status, kTableExitOk) << same.err;
+    EXPECT_EQ(same.out, P("沙迪克钢0.25.dat") + ": the CSV holds the same speeds; nothing written\n");
+
+    WriteFile("notes.csv", "trim,opening,thickness,\xB1\xB8\xD7\xA2\r\n"); // 备注
+    const ToolResult refused = Run({"import", P("notes.csv"), P(gbkName)});
+    EXPECT_EQ(refused.status, kTableExitData);
+    EXPECT_NE(refused.err.find("notes.csv:1:24: unknown column '备注'"), std::string::npos) << refused.err;
+}
+
 TEST_F(TableToolFixture, UsageErrorsHelpAndUnwritableOutput) {
     EXPECT_EQ(Run({}).status, kTableExitUsage);
     EXPECT_EQ(Run({"export"}).status, kTableExitUsage);

@@ -54,8 +54,9 @@ TEST(JsonTextTest, TextBesideItsBytes) {
     Json object = Json::object();
     SetJsonText(object, "table",
                 "DK-A\xB8\xD6"
-                "0.18.dat");
-    SetJsonText(object, "text", "a\"\\\x01\0"s);
+                "0.18.dat",
+                TextEncoding::Gb18030);
+    SetJsonText(object, "text", "a\"\\\x01\0"s, TextEncoding::Utf8);
     EXPECT_EQ(JsonLine(object), "{\"table\":\"DK-A钢0.18.dat\",\"table_hex\":\"444b2d41b8d6302e31382e646174\","
                                 "\"text\":\"a\\\"\\\\\\u0001\\u0000\",\"text_hex\":\"61225c0100\"}\n");
 }

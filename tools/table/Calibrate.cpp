@@ -19,7 +19,8 @@ constexpr std::array<std::string_view, kJobColumns> kJobColumnNames = {"trim",  
                                                                        "corners", "holes",   "minutes"};
 
 // An entry's text (its first occurrence) or #N.
-std::optional<int> EntryIndex(const std::string& text, const std::vector<std::string>* entries, int count) {
+// The CSV is UTF-8 text by now; entries are matched as they read in kio.ini's encoding.
+std::optional<int> EntryIndex(const std::string& text, const StartupSettings* labels, StartupList list, int count) {
     if (text.size() > 1 && text.front() == '#') {
         int index = -1;
         const auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), index);
@@ -27,11 +28,13 @@ std::optional<int> EntryIndex(const std::string& text, const std::vector<std::st
             return index;
         return std::nullopt;
     }
-    if (!entries)
+    if (!labels)
         return std::nullopt;
-    const auto found = std::find(entries->begin(), entries->end(), text);
-    const auto index = static_cast<int>(found - entries->begin());
-    if (found == entries->end() || index >= count)
+    const auto& entries = labels->lists[list];
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const std::string& entry) { return labels->Text(entry) == text; });
+    const auto index = static_cast<int>(found - entries.begin());
+    if (found == entries.end() || index >= count)
         return std::nullopt;
     return index;
 }
@@ -97,9 +100,7 @@ std::variant<std::vector<Job>, CsvProblem> ReadJobsCsv(std::string_view bytes, c
         };
         Job job;
         job.line = row.line;
-        const auto* trims = labels ? &labels->lists[TrimList] : nullptr;
-        const auto* thicknesses = labels ? &labels->lists[ThicknessList] : nullptr;
-        const auto trim = EntryIndex(std::string(StripBlanks(cell(Trim).text)), trims, kTrimCount);
+        const auto trim = EntryIndex(std::string(StripBlanks(cell(Trim).text)), labels, TrimList, kTrimCount);
         if (!trim)
             return CsvProblem{row.line, cell(Trim).column,
                               "trim: " + Quoted(cell(Trim).text) +
@@ -109,7 +110,8 @@ std::variant<std::vector<Job>, CsvProblem> ReadJobsCsv(std::string_view bytes, c
             return CsvProblem{row.line, cell(Opening).column,
                               "opening: " + Quoted(cell(Opening).text) +
                                   " is none of close, open U, open all, 0, 1, 2"};
-        const auto thickness = EntryIndex(std::string(StripBlanks(cell(Thickness).text)), thicknesses, kThicknessCount);
+        const auto thickness =
+            EntryIndex(std::string(StripBlanks(cell(Thickness).text)), labels, ThicknessList, kThicknessCount);
         if (!thickness)
             return CsvProblem{
                 row.line, cell(Thickness).column,

@@ -81,7 +81,7 @@ private:
     std::string TrimEntry(int trim) const {
         if (!m_labels || static_cast<std::size_t>(trim) >= m_labels->lists[TrimList].size())
             return {};
-        return " (" + m_labels->lists[TrimList][static_cast<std::size_t>(trim)] + ")";
+        return " (" + m_labels->Text(m_labels->lists[TrimList][static_cast<std::size_t>(trim)]) + ")";
     }
 
     void Add(const char* kind, int trim, int opening, int thickness, int pass, std::string message) {
@@ -147,7 +147,7 @@ private:
     std::string ThicknessEntry(int thickness) const {
         if (!m_labels || static_cast<std::size_t>(thickness) >= m_labels->lists[ThicknessList].size())
             return {};
-        return " (" + m_labels->lists[ThicknessList][static_cast<std::size_t>(thickness)] + ")";
+        return " (" + m_labels->Text(m_labels->lists[ThicknessList][static_cast<std::size_t>(thickness)]) + ")";
     }
 
     const SpeedTable& m_table;

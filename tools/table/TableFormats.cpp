@@ -1,5 +1,6 @@
 #include "TableFormats.h"
 
+#include "EntryText.h"
 #include "ExactNumber.h"
 #include "FieldText.h"
 
@@ -30,10 +31,16 @@ const std::array<std::string, kColumns>& ColumnNames() {
     return names;
 }
 
-std::string Entry(const StartupSettings* labels, StartupList list, int index) {
+// An entry's bytes, as the CSV export has always written them.
+std::string EntryBytes(const StartupSettings* labels, StartupList list, int index) {
     if (!labels || static_cast<std::size_t>(index) >= labels->lists[list].size())
         return {};
     return labels->lists[list][static_cast<std::size_t>(index)];
+}
+
+// An entry as people read it, in kio.ini's encoding.
+std::string Entry(const StartupSettings* labels, StartupList list, int index) {
+    return labels ? labels->Text(EntryBytes(labels, list, index)) : std::string();
 }
 
 using ColumnMap = std::array<std::optional<std::size_t>, kColumns>;
@@ -77,33 +84,7 @@ std::optional<int> ReadIndex(std::string_view text, int count) {
 } // namespace
 
 std::string JsonText(std::string_view bytes) {
-    std::string text;
-    std::size_t i = 0;
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
-    while (i < bytes.size()) {
-        const unsigned char lead = byte(i);
-        std::size_t length = lead < 0x80           ? 1
-                             : (lead >> 5) == 0x6  ? 2
-                             : (lead >> 4) == 0xE  ? 3
-                             : (lead >> 3) == 0x1E ? 4
-                                                   : 0;
-        bool valid = length > 0 && i + length <= bytes.size() && (length == 1 || lead >= 0xC2) && lead <= 0xF4;
-        for (std::size_t k = 1; valid && k < length; ++k)
-            valid = (byte(i + k) & 0xC0) == 0x80;
-        if (valid && length == 3) // no overlong forms, no surrogates
-            valid = !(lead == 0xE0 && byte(i + 1) < 0xA0) && !(lead == 0xED && byte(i + 1) >= 0xA0);
-        if (valid && length == 4)
-            valid = !(lead == 0xF0 && byte(i + 1) < 0x90) && !(lead == 0xF4 && byte(i + 1) >= 0x90);
-        if (valid) {
-            text.append(bytes.substr(i, length));
-            i += length;
-        } else {
-            text += static_cast<char>(0xC0 | (lead >> 6));
-            text += static_cast<char>(0x80 | (lead & 0x3F));
-            ++i;
-        }
-    }
-    return text;
+    return EntryDisplayText(bytes);
 }
 
 std::string_view OpeningName(int opening) {
@@ -135,8 +116,8 @@ std::string WriteTableCsv(const SpeedTable& table, const StartupSettings* labels
                 for (const double speed : speeds)
                     text += ',' + FormatExactNumber(speed);
                 if (labels)
-                    text += ',' + CsvField(Entry(labels, TrimList, trim)) + ',' + CsvField(OpeningName(opening)) + ',' +
-                            CsvField(Entry(labels, ThicknessList, thickness));
+                    text += ',' + CsvField(EntryBytes(labels, TrimList, trim)) + ',' + CsvField(OpeningName(opening)) +
+                            ',' + CsvField(EntryBytes(labels, ThicknessList, thickness));
                 text += '\n';
             }
     return text;
@@ -149,9 +130,9 @@ std::string WriteTableJson(const SpeedTable& table, const StartupSettings* label
             for (int thickness = 0; thickness < kThicknessCount; ++thickness) {
                 nlohmann::ordered_json record{{"trim", trim}, {"opening", opening}, {"thickness", thickness}};
                 if (labels) {
-                    record["trim_entry"] = JsonText(Entry(labels, TrimList, trim));
+                    record["trim_entry"] = Entry(labels, TrimList, trim);
                     record["opening_name"] = OpeningName(opening);
-                    record["thickness_entry"] = JsonText(Entry(labels, ThicknessList, thickness));
+                    record["thickness_entry"] = Entry(labels, ThicknessList, thickness);
                 }
                 nlohmann::ordered_json speeds = nlohmann::ordered_json::array();
                 const PassSpeeds values = *table.Record(trim, opening, thickness);

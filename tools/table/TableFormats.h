@@ -13,8 +13,7 @@
 
 namespace kio {
 
-// A byte string as valid UTF-8 for JSON: bytes that are not UTF-8 (kio.ini is often GBK)
-// become the characters U+0080 … U+00FF with their numbers.
+// A text for JSON, always valid UTF-8: UTF-8 as it is, other bytes read as GBK (GB18030).
 std::string JsonText(std::string_view bytes);
 
 // "close", "open U", "open all", as the form's radio buttons say.

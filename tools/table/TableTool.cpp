@@ -1,6 +1,7 @@
 #include "TableTool.h"
 
 #include "Calibrate.h"
+#include "EntryText.h"
 #include "ExactNumber.h"
 #include "TableChecks.h"
 #include "TableFile.h"
@@ -70,9 +71,10 @@ struct TablePath {
 
 std::variant<TablePath, Failure> SplitTablePath(const std::string& path) {
     const std::filesystem::path p(path);
-    TablePath split{path, p.parent_path().string(), p.filename().string()};
+    // Shown as read: a table named in GBK by an older installation is not printed as raw bytes.
+    TablePath split{NameText(path), p.parent_path().string(), p.filename().string()};
     if (!IsValidDataFileName(split.name))
-        return Failure{kTableExitUsage, Quoted(path) + " does not name a table file"};
+        return Failure{kTableExitUsage, Quoted(split.shown) + " does not name a table file"};
     return split;
 }
 
@@ -95,23 +97,27 @@ std::variant<LoadedTable, Failure> LoadExisting(const TablePath& path, bool allo
     return Failure{kTableExitData, path.shown + ": " + Describe(loaded.outcome)};
 }
 
+// The whole file as UTF-8 text: a spreadsheet in Chinese saves GBK, decided for the whole file.
 std::variant<std::string, Failure> ReadTextFile(const std::string& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (error)
-        return Failure{kTableExitData, path + ": cannot read: " + error.message()};
+        return Failure{kTableExitData, NameText(path) + ": cannot read: " + error.message()};
     if (size > kMaxTextFileBytes)
-        return Failure{kTableExitData, path + ": " + std::to_string(size) + " bytes, too large for this file"};
+        return Failure{kTableExitData,
+                       NameText(path) + ": " + std::to_string(size) + " bytes, too large for this file"};
     std::ifstream file(path, std::ios::binary);
     std::string text(static_cast<std::size_t>(size), '\0');
     if (!file.read(text.data(), static_cast<std::streamsize>(text.size())))
-        return Failure{kTableExitData, path + ": cannot read: " + std::strerror(errno)};
-    return text;
+        return Failure{kTableExitData, NameText(path) + ": cannot read: " + std::strerror(errno)};
+    const TextEncoding encoding = DecideTextEncoding(text);
+    return encoding == TextEncoding::Utf8 ? text : DecodeText(text, encoding);
 }
 
 Failure CsvFailure(const std::string& path, const CsvProblem& problem) {
+    const std::string shown = NameText(path);
     const std::string where =
-        problem.line > 0 ? path + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) : path;
+        problem.line > 0 ? shown + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) : shown;
     return {kTableExitData, where + ": " + problem.message};
 }
 
@@ -143,8 +149,8 @@ private:
 // The password always comes from the table's own folder: a folder of one's own given with
 // --dir must not open a way around it.
 std::optional<Failure> CheckPassword(const TablePath& path, const Options& options, const TableToolIo& io) {
-    const std::string folder = FolderOf(path);
-    const AdminPasswordSetting setting = ReadAdminPasswordSetting(folder + "/" + kAdminPasswordFileName);
+    const AdminPasswordSetting setting = ReadAdminPasswordSetting(FolderOf(path) + "/" + kAdminPasswordFileName);
+    const std::string folder = NameText(FolderOf(path));
     switch (setting.state) {
     case AdminPasswordState::Set:
         break;
