@@ -13,7 +13,8 @@ namespace {
 // The opening radio buttons' texts, by the opening's index.
 constexpr std::array<const char*, kio::kOpeningCount> kOpeningTexts = {"close", "open U", "open all"};
 
-// A combo box's text as the window shows it (UTF-8, GBK entries decoded).
+// A combo box's text as the window shows it: the entries are decoded already, typed text is
+// UTF-8.
 std::string ShownText(const CComboBox& combo) {
     CString text;
     combo.GetWindowText(text);
@@ -33,7 +34,7 @@ void CKioDlg::OnQuote() {
     job.trim = ShownText(m_comboTrim);
     job.opening = m_nOpening >= 0 && m_nOpening < kio::kOpeningCount ? kOpeningTexts[m_nOpening] : "";
     job.thickness = ShownText(m_comboThickness);
-    job.tableFile = kio::EntryDisplayText(m_strDataFile.str());
+    job.tableFile = m_dataFileText;
     job.length = m_dLength;
     job.corners = m_dCorners;
     job.holes = m_dHoles;

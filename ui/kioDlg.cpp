@@ -201,11 +201,12 @@ BOOL CKioDlg::OnInitDialog() {
     }
     kio::SetFieldHints(*this);
 
-    m_comboMachine.SetCurSel(kDefaultMachine);
-    m_comboWire.SetCurSel(kDefaultWire);
-    m_comboMaterial.SetCurSel(kDefaultMaterial);
-    m_comboTrim.SetCurSel(kDefaultTrim);
-    m_comboThickness.SetCurSel(kDefaultThickness);
+    // A list too short for its default position starts on its last entry.
+    m_comboMachine.SetCurSel(kio::DefaultIndex(kDefaultMachine, m_comboMachine.GetCount()));
+    m_comboWire.SetCurSel(kio::DefaultIndex(kDefaultWire, m_comboWire.GetCount()));
+    m_comboMaterial.SetCurSel(kio::DefaultIndex(kDefaultMaterial, m_comboMaterial.GetCount()));
+    m_comboTrim.SetCurSel(kio::DefaultIndex(kDefaultTrim, m_comboTrim.GetCount()));
+    m_comboThickness.SetCurSel(kio::DefaultIndex(kDefaultThickness, m_comboThickness.GetCount()));
     m_nOpening = kDefaultOpening;
     WriteScreen();
 
@@ -219,11 +220,12 @@ BOOL CKioDlg::OnInitDialog() {
     }
     m_listSpeeds.SetColumnHeader(&names, &widths);
 
+    const int listTrim = m_comboTrim.GetCurSel() >= 0 ? m_comboTrim.GetCurSel() : kDefaultTrim;
     for (int row = 0; row < kListRows; ++row) {
         CStringArray texts;
         texts.Add(ThicknessText(row));
         for (const std::string& speed :
-             m_table.SliceRowTexts(kDefaultTrim, kDefaultOpening, row).value_or(kio::SliceRow{})) {
+             m_table.SliceRowTexts(listTrim, kDefaultOpening, row).value_or(kio::SliceRow{})) {
             texts.Add(speed);
         }
         m_listSpeeds.AddItem(&texts, -1);
@@ -241,13 +243,14 @@ void CKioDlg::ApplyStartupSettings(const kio::StartupSettings& settings) {
                                                               &m_comboTrim, &m_comboThickness};
     for (int key = 0; key < kio::kListKeyCount; ++key) {
         for (const std::string& entry : settings.lists[key]) {
-            lists[key]->AddString(entry.c_str());
+            lists[key]->AddString(settings.Text(entry).c_str());
+            m_entryBytes[key].push_back(entry);
         }
     }
     for (int index = 0; index < kio::kCaptionKeyCount; ++index) {
         if (settings.captions[index]) {
             if (CWnd* pControl = GetDlgItem(kCaptionControls[index])) {
-                pControl->SetWindowText(settings.captions[index]->c_str());
+                pControl->SetWindowText(settings.Text(*settings.captions[index]).c_str());
             }
         }
     }
@@ -291,6 +294,12 @@ void CKioDlg::OnSourceChanged() {
     if (machine < 0 || wire < 0 || material < 0) {
         return;
     }
+    const std::string* machineBytes = EntryBytes(kio::MachineList, machine);
+    const std::string* wireBytes = EntryBytes(kio::WireList, wire);
+    const std::string* materialBytes = EntryBytes(kio::MaterialList, material);
+    if (machineBytes == nullptr || wireBytes == nullptr || materialBytes == nullptr) {
+        return;
+    }
     CString strMachine;
     CString strWire;
     CString strMaterial;
@@ -298,8 +307,9 @@ void CKioDlg::OnSourceChanged() {
     m_comboWire.GetLBText(wire, strWire);
     m_comboMaterial.GetLBText(material, strMaterial);
     const bool hadTable = !m_strDataFile.IsEmpty();
-    m_strDataFile = kio::DataFileName(strMachine.str(), strWire.str(), strMaterial.str());
-    m_strDataFileLabel = m_strDataFile;
+    m_strDataFile = kio::DataFileName(*machineBytes, *wireBytes, *materialBytes);
+    m_dataFileText = kio::DataFileName(strMachine.str(), strWire.str(), strMaterial.str());
+    m_strDataFileLabel = m_dataFileText.c_str();
     // A file that cannot be read leaves the table as it was, which is also how a shop starts a
     // new table from another one; the notice says so once the screen shows it.
     const kio::LoadOutcome outcome =
@@ -478,8 +488,8 @@ void CKioDlg::OnOK() {
 // Esc, 取消 and the close box: stored changes that no save wrote are not dropped unasked.
 void CKioDlg::OnCancel() {
     if (HasUnsavedTable()) {
-        const int answer = AfxMessageBox(kio::UnsavedTableQuestion(m_strDataFile.str()).c_str(), kQuestion,
-                                         {"保存", "不保存", "取消"});
+        const int answer =
+            AfxMessageBox(kio::UnsavedTableQuestion(m_dataFileText).c_str(), kQuestion, {"保存", "不保存", "取消"});
         if (answer == IDCANCEL || (answer == IDYES && !SaveTableProtected())) {
             return;
         }
@@ -496,7 +506,7 @@ void CKioDlg::OnOpenTable() {
 }
 
 void CKioDlg::ShowLoadNotice(const kio::LoadOutcome& outcome, bool hadTable) {
-    const std::string notice = kio::TableLoadNotice(m_strDataFile.str(), outcome, hadTable);
+    const std::string notice = kio::TableLoadNotice(m_dataFileText, outcome, hadTable);
     if (!notice.empty()) {
         AfxMessageBox(notice.c_str(), kWarning);
     }
@@ -549,13 +559,13 @@ bool CKioDlg::SaveTableProtected() {
     const std::string name = m_strDataFile.str();
     kio::SaveOutcome outcome = kio::SaveTableIfUnchanged(name, m_table, m_tableStamp, m_strDataFolder.str());
     while (outcome.result == kio::SaveResult::Changed || outcome.result == kio::SaveResult::Deleted) {
-        if (!ConfirmOverwrite(name, outcome)) {
+        if (!ConfirmOverwrite(m_dataFileText, outcome)) {
             return false;
         }
         outcome = kio::SaveTableIfUnchanged(name, m_table, outcome.stamp, m_strDataFolder.str());
     }
     if (outcome.result != kio::SaveResult::Saved) {
-        AfxMessageBox(kio::SaveFailedMessage(name, outcome).c_str(), kWarning);
+        AfxMessageBox(kio::SaveFailedMessage(m_dataFileText, outcome).c_str(), kWarning);
         return false;
     }
     m_tableStamp = outcome.stamp;
@@ -720,6 +730,13 @@ void CKioDlg::RewriteListRow(int trim, int opening, int thickness) {
     for (int pass = 0; pass < kio::kPassCount; ++pass) {
         m_listSpeeds.SetItemText(thickness, pass + 1, (*speeds)[static_cast<std::size_t>(pass)].c_str());
     }
+}
+
+// An entry's bytes as the start-up file gave them; none for an index outside the list.
+const std::string* CKioDlg::EntryBytes(int list, int index) const {
+    const auto& entries = m_entryBytes[static_cast<std::size_t>(list)];
+    return index >= 0 && static_cast<std::size_t>(index) < entries.size() ? &entries[static_cast<std::size_t>(index)]
+                                                                          : nullptr;
 }
 
 // The thickness entry that labels a list row; empty for rows the start-up file gave no entry.

@@ -111,6 +111,7 @@ private:
     void RefreshList(int trim, int opening);
     void RewriteListRow(int trim, int opening, int thickness);
     CString ThicknessText(int index) const;
+    const std::string* EntryBytes(int list, int index) const;
     bool ListHasFocus() const;
     void PasteSlice(int trim);
     bool ConfirmSlicePaste(int trim, const kio::SliceBlock& block, const std::vector<kio::SliceRowChange>& changes);
@@ -121,7 +122,11 @@ private:
 
     const CString m_strDataFolder;
     const CString m_strPartFile;
+    // The table file's name as bytes on disk, and as people read it in the start-up file's
+    // encoding: the combo boxes hold the entries' text, the bytes are kept beside them.
     CString m_strDataFile;
+    std::string m_dataFileText;
+    std::array<std::vector<std::string>, kio::kListKeyCount> m_entryBytes;
     kio::SpeedTable m_table;
     // The table file as this form last read or wrote it; others share the folder.
     std::optional<kio::FileStamp> m_tableStamp;

@@ -6,6 +6,7 @@
 #include "support/TemporaryFolder.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace form_test {
 namespace {
@@ -74,6 +75,50 @@ TEST_F(StartupFormTest, FolderWithoutUsableStartupFileIsNamed) {
         EXPECT_TRUE(Contains(text, c.says)) << text;
         EXPECT_EQ(messages.Messages()[0].type, MB_OK | MB_ICONEXCLAMATION);
     }
+}
+
+// A data folder carried over from an older Windows installation: kio.ini in GBK with CR LF,
+// machines 沙迪克 and 三光, one wire diameter, materials 钢 and 铜 (铜 is CD AD in GBK, which is
+// also UTF-8 of a combining mark), and a table file under its GBK name.
+TEST_F(StartupFormTest, GbkFolderShowsItsEntriesAndNamesItsFiles) {
+    const std::string machine = "\xC9\xB3\xB5\xCF\xBF\xCB"; // 沙迪克
+    const std::string steel = "\xB8\xD6";
+    const std::string copper = "\xCD\xAD";
+    std::string ini = "0 " + machine + "\r\n0 \xC8\xFD\xB9\xE2\r\n1 0.25\r\n2 " + steel + "\r\n2 " + copper +
+                      "\r\n3 1\r\n3 2\r\n3 3\r\n";
+    for (int h = 0; h < 20; ++h) {
+        ini += "4 " + FormFolder::Thickness(h) + "\r\n";
+    }
+    std::ofstream(m_folder.Path() / "kio.ini", std::ios::binary) << ini << "99\r\n";
+    const std::string steelTable = machine + steel + "0.25.dat";
+    ASSERT_EQ(kio::SaveTable(steelTable, FormFolder::Table(0), m_folder.Path().string()).result,
+              kio::SaveResult::Saved);
+
+    MessageBoxRecorder messages(IDCANCEL);
+    CKioDlg dlg(nullptr, m_folder.Path().string());
+    RunModal(dlg, [&] {
+        EXPECT_EQ(DisplayedComboEntry(IDC_MACHINE, 1), "三光");
+        EXPECT_EQ(DisplayedComboEntry(IDC_MATERIAL, 1), "铜");
+        // One wire diameter: the list starts on its only entry, and the table is loaded.
+        EXPECT_EQ(DisplayedText(IDC_WIRE), "0.25");
+        EXPECT_EQ(DisplayedText(IDC_DATA_FILE_LABEL), "沙迪克钢0.25.dat");
+        EXPECT_EQ(SpeedTexts(), RecordTexts(0, 2, 1, 5));
+        EXPECT_TRUE(messages.Messages().empty());
+
+        TypeIntoCombo(IDC_MATERIAL, "铜");
+        PressKey(Key::Enter);
+        ProcessEvents();
+        ASSERT_EQ(messages.Messages().size(), 1U);
+        EXPECT_TRUE(Contains(messages.Messages()[0].text, "“沙迪克铜0.25.dat” 不存在")) << messages.Messages()[0].text;
+
+        TypeText(IDC_SPEED3, "77");
+        Click(IDC_STORE);
+        ClickCloseBox(); // answered 取消: the form stays
+        ASSERT_EQ(messages.Messages().size(), 2U);
+        EXPECT_TRUE(Contains(messages.Messages()[1].text, "沙迪克铜0.25.dat")) << messages.Messages()[1].text;
+    });
+    // The new table file carries the entries' bytes, as older installations named it.
+    EXPECT_TRUE(fs::exists(m_folder.Path() / (machine + copper + "0.25.dat")));
 }
 
 TEST_F(StartupFormTest, NumberFieldsGiveTheirUnits) {
