@@ -216,7 +216,7 @@ Piece BulgePiece(Vec2 a, Vec2 b, double bulge, std::size_t line) {
 
 class Reader {
 public:
-    Reader(std::string_view bytes, const DxfOptions& options) : m_tokens(bytes) {
+    Reader(std::string_view bytes, const DxfOptions& options) : m_tokens(bytes), m_encoding(bytes) {
         for (const std::string& l : options.layers)
             m_wanted.insert(FoldCase(l));
     }
@@ -309,9 +309,16 @@ private:
     }
 
     void ReadHeader(const Entity& e) {
-        if (e.type == "$INSUNITS")
+        if (e.type == "$INSUNITS") {
             if (const Group* g = e.Find(70))
                 m_insUnits = Integer(*g);
+        } else if (e.type == "$ACADVER") {
+            if (const Group* g = e.Find(1))
+                m_encoding.SetVersion(g->value);
+        } else if (e.type == "$DWGCODEPAGE") {
+            if (const Group* g = e.Find(3))
+                m_encoding.SetCodePage(g->value);
+        }
     }
 
     void ReadLayer(const Entity& e) {
@@ -320,7 +327,7 @@ private:
             return;
         const int flags = e.Find(70) ? Integer(*e.Find(70)) : 0;
         const int color = e.Find(62) ? Integer(*e.Find(62)) : 7;
-        m_layers[FoldCase(DecodeDxfText(n->value))].hidden = (flags & 1) != 0 || color < 0;
+        m_layers[FoldCase(DecodeDxfText(n->value, m_encoding.Get()))].hidden = (flags & 1) != 0 || color < 0;
     }
 
     void Add(Block& block, const Entity& e, Piece piece) {
@@ -499,14 +506,15 @@ private:
     }
 
     bool Hidden(const std::string& layer) const {
-        const auto it = m_layers.find(FoldCase(DecodeDxfText(layer)));
+        const auto it = m_layers.find(FoldCase(DecodeDxfText(layer, m_encoding.Get())));
         return it != m_layers.end() && it->second.hidden;
     }
 
     bool Visible(const std::string& layer) {
         const auto [it, added] = m_visible.try_emplace(layer, false);
         if (added)
-            it->second = !Hidden(layer) && (m_wanted.empty() || m_wanted.contains(FoldCase(DecodeDxfText(layer))));
+            it->second = !Hidden(layer) &&
+                         (m_wanted.empty() || m_wanted.contains(FoldCase(DecodeDxfText(layer, m_encoding.Get()))));
         return it->second;
     }
 
@@ -563,6 +571,7 @@ private:
     Model Expand();
 
     Tokenizer m_tokens;
+    DxfTextEncoding m_encoding;
     std::set<std::string> m_wanted;
     std::map<std::string, Layer> m_layers;
     std::map<std::string, Block> m_blocks;

@@ -1,8 +1,5 @@
 #include "TextDecode.h"
 
-#include <cerrno>
-#include <iconv.h>
-
 namespace kio::drawing {
 
 namespace {
@@ -30,40 +27,23 @@ int HexDigit(char c) {
     return -1;
 }
 
-std::string FromGb18030(const std::string& text) {
-    iconv_t cd = iconv_open("UTF-8", "GB18030");
-    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv_open's failure value
-        return text;
-    std::string out(text.size() * 4 + 4, '\0');
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    char* to = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t done = iconv(cd, &in, &inLeft, &to, &outLeft);
-    iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1) || inLeft != 0)
-        return text;
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
 } // namespace
 
-bool IsValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > text.size() || (n == 2 && c < 0xC2))
-            return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2)
-                return false;
-        i += n;
+TextEncoding DxfTextEncoding::Get() const {
+    if (!m_decided) {
+        if (m_version >= "AC1021")
+            m_decided = TextEncoding::Utf8;
+        else if (m_codePage == "ANSI_936")
+            m_decided = TextEncoding::Gb18030;
+        else
+            m_decided = DecideTextEncoding(m_file);
     }
-    return true;
+    return *m_decided;
 }
 
-std::string DecodeDxfText(std::string_view text) {
+std::string DecodeDxfText(std::string_view bytes, TextEncoding encoding) {
+    // The escapes are ASCII, so the bytes are read first and the escapes expanded after.
+    const std::string text = DecodeText(bytes, encoding);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -83,7 +63,7 @@ std::string DecodeDxfText(std::string_view text) {
         }
         out += text[i];
     }
-    return IsValidUtf8(out) ? out : FromGb18030(out);
+    return out;
 }
 
 } // namespace kio::drawing

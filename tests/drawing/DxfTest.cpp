@@ -55,18 +55,17 @@ TEST_P(DxfFixture, GivesTheHandWorkedAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drawings, DxfFixture,
-    ::testing::Values(Case{"rectangle.dxf", 300, 4, 1}, Case{"rounded.dxf", 220 + 20 * kPi, 0, 1},
-                      Case{"slot.dxf", 100 + 20 * kPi, 0, 1}, Case{"slot-mirrored.dxf", 100 + 20 * kPi, 0, 1},
-                      Case{"circle.dxf", 50 * kPi, 0, 1}, Case{"gaps.dxf", 160 - 4 * 0.005, 4, 1},
-                      Case{"open-u.dxf", 110, 2, 0},
-                      // plate 3x: 90 + a 6 mm circle; the mirrored slot
-                      Case{"blocks.dxf", 90 + 12 * kPi + 100 + 20 * kPi, 4, 3}, Case{"inch.dxf", 304.8, 4, 1, 25.4},
-                      Case{"spline.dxf", 5 * kPi, 0, 0}, Case{"ellipse.dxf", 1.5 * kEllipse40x20, 0, 1},
-                      // the hidden layers' circles are left out, OTHER's 7 mm circle is not
-                      Case{"layers.dxf", 300 + 14 * kPi, 4, 2}, Case{"layers.dxf", 300, 4, 1, 1, {"切割"}},
-                      Case{"layers-gbk.dxf", 300, 4, 1, 1, {"切割"}},
-                      Case{"layers-escaped.dxf", 300, 4, 1, 1, {"切割"}},
-                      Case{"layers.dxf", 14 * kPi, 0, 1, 1, {"other"}}),
+    ::testing::Values(
+        Case{"rectangle.dxf", 300, 4, 1}, Case{"rounded.dxf", 220 + 20 * kPi, 0, 1},
+        Case{"slot.dxf", 100 + 20 * kPi, 0, 1}, Case{"slot-mirrored.dxf", 100 + 20 * kPi, 0, 1},
+        Case{"circle.dxf", 50 * kPi, 0, 1}, Case{"gaps.dxf", 160 - 4 * 0.005, 4, 1}, Case{"open-u.dxf", 110, 2, 0},
+        // plate 3x: 90 + a 6 mm circle; the mirrored slot
+        Case{"blocks.dxf", 90 + 12 * kPi + 100 + 20 * kPi, 4, 3}, Case{"inch.dxf", 304.8, 4, 1, 25.4},
+        Case{"spline.dxf", 5 * kPi, 0, 0}, Case{"ellipse.dxf", 1.5 * kEllipse40x20, 0, 1},
+        // the hidden layers' circles are left out, OTHER's 7 mm circle is not
+        Case{"layers.dxf", 300 + 14 * kPi, 4, 2}, Case{"layers.dxf", 300, 4, 1, 1, {"切割"}},
+        Case{"layers-gbk.dxf", 300, 4, 1, 1, {"切割"}}, Case{"layers-gbk-copper.dxf", 300, 4, 1, 1, {"铜"}},
+        Case{"layers-escaped.dxf", 300, 4, 1, 1, {"切割"}}, Case{"layers.dxf", 14 * kPi, 0, 1, 1, {"other"}}),
     [](const ::testing::TestParamInfo<Case>& param) {
         std::string name = std::to_string(param.index) + "_" + param.param.file;
         for (char& ch : name)

@@ -112,16 +112,21 @@ def main(out):
     for version, name, encoding in (("R2010", "layers.dxf", None), ("R2000", "layers-gbk.dxf", "gbk"),
                                      ("R2000", "layers-escaped.dxf", None)):
         layers(version, os.path.join(out, name), encoding)
+    # 铜 in GBK is CD AD, also valid UTF-8 of another character: only the file as a whole (here its
+    # code page) tells how the name reads.
+    layers("R2000", os.path.join(out, "layers-gbk-copper.dxf"), "gbk", "铜")
 
 
-def layers(version, path, encoding):
+def layers(version, path, encoding, taken="切割"):
     doc, msp = new(version=version)
-    doc.layers.add("切割")
+    if encoding == "gbk":
+        doc.header["$DWGCODEPAGE"] = "ANSI_936"
+    doc.layers.add(taken)
     doc.layers.add("OFF").off()
     doc.layers.add("ICE").freeze()
     rectangle(msp, 0, 0, 100, 50)
     for e in list(msp):
-        e.dxf.layer = "切割"
+        e.dxf.layer = taken
     msp.add_circle((50, 25), 5, dxfattribs={"layer": "OFF"})
     msp.add_circle((50, 25), 6, dxfattribs={"layer": "ICE"})
     msp.add_circle((50, 25), 7, dxfattribs={"layer": "OTHER"})
