@@ -2,6 +2,7 @@
 // the folder has no usable kio.ini, and the units its number fields give as hints.
 #include "FormTest.h"
 
+#include "Clipboard.h"
 #include "TableFile.h"
 #include "support/TemporaryFolder.h"
 
@@ -86,9 +87,10 @@ TEST_F(StartupFormTest, GbkFolderShowsItsEntriesAndNamesItsFiles) {
     const std::string copper = "\xCD\xAD";
     std::string ini = "0 " + machine + "\r\n0 \xC8\xFD\xB9\xE2\r\n1 0.25\r\n2 " + steel + "\r\n2 " + copper +
                       "\r\n3 1\r\n3 2\r\n3 3\r\n";
-    for (int h = 0; h < 20; ++h) {
+    for (int h = 0; h < 19; ++h) {
         ini += "4 " + FormFolder::Thickness(h) + "\r\n";
     }
+    ini += "4 \xB6\xFE\xB0\xD9\r\n"; // 二百
     std::ofstream(m_folder.Path() / "kio.ini", std::ios::binary) << ini << "99\r\n";
     const std::string steelTable = machine + steel + "0.25.dat";
     ASSERT_EQ(kio::SaveTable(steelTable, FormFolder::Table(0), m_folder.Path().string()).result,
@@ -104,6 +106,10 @@ TEST_F(StartupFormTest, GbkFolderShowsItsEntriesAndNamesItsFiles) {
         EXPECT_EQ(DisplayedText(IDC_DATA_FILE_LABEL), "沙迪克钢0.25.dat");
         EXPECT_EQ(SpeedTexts(), RecordTexts(0, 2, 1, 5));
         EXPECT_TRUE(messages.Messages().empty());
+        EXPECT_EQ(ListRow(19)[0], "二百");
+        ListDriver(SpeedList()).ClickRow(0);
+        PressKey(Key::CtrlC);
+        EXPECT_TRUE(Contains(GetClipboardFormat("text/plain").value_or(""), "\n二百\t")); // for a spreadsheet
 
         TypeIntoCombo(IDC_MATERIAL, "铜");
         PressKey(Key::Enter);
