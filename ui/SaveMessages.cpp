@@ -105,6 +105,10 @@ std::string UnsavedTableQuestion(const std::string& fileName) {
     return "速度表 “" + fileName + "” 有导入数据库但尚未保存的修改。\n关闭前保存吗？";
 }
 
+std::string TypedSpeedsQuestion(const std::string& fileName) {
+    return "第一刀至第九刀中输入的速度还没有导入数据库，速度表 “" + fileName + "” 也未保存。\n关闭前导入并保存吗？";
+}
+
 std::string FileChangedQuestion(const std::string& fileName) {
     return "速度表文件 “" + fileName + "” 已被其他程序修改。\n覆盖它的修改吗？";
 }

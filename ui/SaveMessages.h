@@ -18,6 +18,9 @@ std::string NoTableSelectedMessage();
 std::string StoreEditedSpeedsQuestion();
 // Before the form closes with stored changes that no save wrote: 保存 / 不保存 / 取消.
 std::string UnsavedTableQuestion(const std::string& fileName);
+// Before the form closes with speeds typed into the nine fields but not stored: 保存 stores
+// them and saves.
+std::string TypedSpeedsQuestion(const std::string& fileName);
 // Names the file and the reason; the old file is untouched by a failed atomic save.
 std::string SaveFailedMessage(const std::string& fileName, const SaveOutcome& outcome);
 // Questions before a save would overwrite what someone else wrote since the form read the

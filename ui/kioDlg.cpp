@@ -485,16 +485,52 @@ void CKioDlg::OnOK() {
     }
 }
 
-// Esc, 取消 and the close box: stored changes that no save wrote are not dropped unasked.
+// Esc, 取消 and the close box: stored changes that no save wrote, and speeds typed but not
+// stored, are not dropped unasked. 保存 stores the typed speeds, then saves.
 void CKioDlg::OnCancel() {
-    if (HasUnsavedTable()) {
-        const int answer =
-            AfxMessageBox(kio::UnsavedTableQuestion(m_dataFileText).c_str(), kQuestion, {"保存", "不保存", "取消"});
-        if (answer == IDCANCEL || (answer == IDYES && !SaveTableProtected())) {
+    const bool typed = SpeedsTypedNotStored();
+    if (typed || HasUnsavedTable()) {
+        const std::string question =
+            typed ? kio::TypedSpeedsQuestion(m_dataFileText) : kio::UnsavedTableQuestion(m_dataFileText);
+        const int answer = AfxMessageBox(question.c_str(), kQuestion, {"保存", "不保存", "取消"});
+        if (answer == IDCANCEL) {
             return;
+        }
+        if (answer == IDYES) {
+            if (typed) {
+                if (!ReadScreen()) {
+                    WriteScreen();
+                    return; // the field that cannot be read has been pointed out
+                }
+                StoreSpeeds(m_comboTrim.GetCurSel(), m_comboThickness.GetCurSel());
+            }
+            if (!SaveTableProtected()) {
+                return;
+            }
         }
     }
     CDialog::OnCancel();
+}
+
+// The nine speed fields as the screen shows them against the selected record, without a data
+// exchange: closing must not stop at a field that cannot be read, it asks instead.
+bool CKioDlg::SpeedsTypedNotStored() const {
+    const int trim = m_comboTrim.GetCurSel();
+    const int thickness = m_comboThickness.GetCurSel();
+    const auto record =
+        HasRecordSelection(trim, thickness) ? m_table.Record(trim, m_nOpening, thickness) : std::nullopt;
+    if (!record) {
+        return false;
+    }
+    for (std::size_t pass = 0; pass < record->size(); ++pass) {
+        CString text;
+        m_editSpeed[pass].GetWindowText(text);
+        const auto typed = kio::ReadScreenNumber(text.str());
+        if (!typed || kio::FormatScreenNumber(*typed) != kio::FormatScreenNumber((*record)[pass])) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CKioDlg::OnOpenTable() {

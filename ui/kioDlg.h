@@ -101,6 +101,7 @@ private:
     void ShowLoadNotice(const kio::LoadOutcome& outcome, bool hadTable);
     void NoteTableLoaded();
     bool HasUnsavedTable() const;
+    bool SpeedsTypedNotStored() const;
     // The whole protected save: true when the file was written.
     bool SaveTableProtected();
     bool ConfirmStoreEditedSpeeds();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts its own Xvfb and drives the real kio with keys only: a thickness typed into its combo
-# box is what 计算 (F5) uses; Ctrl+S takes the password typed straight away; Esc with a stored
-# but unsaved change asks, Esc on the question keeps the form, and 保存 there saves and closes;
+# box is what 计算 (F5) uses; Ctrl+S takes the password typed straight away; Esc with a typed
+# speed, and with a stored but unsaved change, asks, Esc on the question keeps the form, and 保存
+# there saves and closes;
 # choosing a machine whose table file is missing shows a notice.
 # Usage: form_behaviour.sh KIO FIXTURE_MAKER
 set -euo pipefail
@@ -58,8 +59,19 @@ xdotool type --delay 40 123
 press Return
 wait_for "Ctrl+S did not save speed 25" saved_speed_is 25
 
-# Speed 1 to 30, stored, not saved: Esc asks; Esc on the question keeps the form.
+# Speed 1 typed as 35, never stored: Esc asks as well; Esc on the question keeps the form.
 backtabs 23
+press ctrl+a
+xdotool type --delay 40 35
+press Escape
+wait_for "Esc with a typed speed asked nothing" kio_windows_are 2
+press Escape
+wait_for "Esc on the question did not close it" kio_windows_are 1
+sleep 0.3
+kill -0 "$kio_pid" 2>/dev/null || fail "Esc on the question about a typed speed closed the form"
+
+# Speed 1 (the focus is back there) to 30, stored, not saved: Esc asks; Esc on the question
+# keeps the form.
 press ctrl+a
 xdotool type --delay 40 30
 tabs 23

@@ -188,6 +188,56 @@ TEST_F(FormBehaviourTest, ClosingWithAStoredChangeAsks) {
     }
 }
 
+// A speed typed into 第三刀 and never stored is work too: closing asks, and 保存 stores it
+// before the save.
+TEST_F(FormBehaviourTest, ClosingWithATypedSpeedAsks) {
+    const double original = FormFolder::Speed(kDefault, 2, 1, 5, 2);
+    const std::vector<CloseCase> cases = {
+        {"不保存", IDNO, nullptr, true, original},
+        {"取消 (Esc on the question)", IDCANCEL, nullptr, false, original},
+        {"保存", IDYES, FormFolder::kAdminPassword, true, 77},
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> closers = {
+        {"Esc", [] { PressKey(Key::Escape); }},
+        {"取消", [] { Click(IDCANCEL); }},
+        {"close box", [] { ClickCloseBox(); }},
+    };
+    for (const CloseCase& c : cases) {
+        for (const auto& [how, close] : closers) {
+            kio::SaveTable(FormFolder::kDefaultTable, FormFolder::Table(kDefault));
+            MessageBoxRecorder messages(c.answer);
+            RunForm([&c, &close = close, how = how] {
+                TypeText(IDC_SPEED3, "77");
+                if (c.password != nullptr) {
+                    AnswerPassword(c.password);
+                }
+                close();
+                ProcessEvents();
+                EXPECT_EQ(FormOpen(), !c.closes) << c.name << ", " << how;
+            });
+            ASSERT_FALSE(messages.Messages().empty()) << c.name << ", " << how;
+            const MessageBoxRecorder::Message& question = messages.Messages()[0];
+            EXPECT_EQ(
+                question.text,
+                "第一刀至第九刀中输入的速度还没有导入数据库，速度表 “M1钢0.18.dat” 也未保存。\n关闭前导入并保存吗？");
+            EXPECT_EQ(question.buttonTexts, (std::vector<std::string>{"保存", "不保存", "取消"}));
+            EXPECT_EQ(SavedSpeed(2), c.saved) << c.name << ", " << how;
+        }
+    }
+}
+
+// The same number written another way, or a speed typed back to what the table holds, is no
+// change.
+TEST_F(FormBehaviourTest, ClosingWithTheTableSpeedsRetypedIsSilent) {
+    MessageBoxRecorder messages;
+    RunForm([] {
+        TypeText(IDC_SPEED3, Screen(FormFolder::Speed(kDefault, 2, 1, 5, 2)) + "0");
+        PressKey(Key::Escape);
+        EXPECT_FALSE(FormOpen());
+    });
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(FormBehaviourTest, ClosingAfterSavingIsSilent) {
     MessageBoxRecorder messages;
     const int result = RunForm([] {
