@@ -153,6 +153,7 @@ protected:
         TableToolFixture::SetUp();
         m_table.SetRecord(2, 1, 5, {10, 20});
         m_table.SetRecord(2, 1, 6, {8, 16});
+        m_table.SetRecord(2, 1, 7, {6, 12}); // no job: scaled with its slice all the same
         m_table.SetRecord(0, 0, 0, {5});
         WriteTable("A.dat", m_table);
         // Factors: 1.2 (the corner and hole allowance of 4 min taken off both times), 1.4, 0.9,
@@ -186,7 +187,7 @@ TEST_F(TableCalibrate, PrintsEachJobAndTheMedianFactors) {
     EXPECT_EQ(json["jobs"][3]["factor"], nullptr);
 }
 
-TEST_F(TableCalibrate, ApplyDividesTheCoveredRecordsAfterShowingThemAndAskingThePassword) {
+TEST_F(TableCalibrate, ApplyDividesWholeSlicesAfterShowingThemAndAskingThePassword) {
     const std::string before = ReadFile("A.dat");
     const ToolResult wrong = Run({"calibrate", P("A.dat"), "--jobs", P("jobs.csv"), "--apply"}, "nope");
     EXPECT_EQ(wrong.status, kTableExitPassword);
@@ -196,15 +197,37 @@ TEST_F(TableCalibrate, ApplyDividesTheCoveredRecordsAfterShowingThemAndAskingThe
     ASSERT_EQ(applied.status, kTableExitOk) << applied.err;
     EXPECT_NE(applied.out.find("trim 2 (t\"2\"), open U, thickness 5 (60), pass 1: 10 -> 7.69231\n"),
               std::string::npos);
-    EXPECT_TRUE(applied.out.ends_with(P("A.dat") + ": 3 records change\n" + P("A.dat") + ": saved\n"));
+    EXPECT_TRUE(applied.out.ends_with(P("A.dat") + ": 4 records change\n" + P("A.dat") + ": saved\n"));
 
     const double median = (18.0 / 15 + 21.0 / 15) / 2;
     SpeedTable expected = m_table;
     expected.SetRecord(2, 1, 5, {10 / median, 20 / median});
     expected.SetRecord(2, 1, 6, {8 / median, 16 / median});
+    expected.SetRecord(2, 1, 7, {6 / median, 12 / median});
     expected.SetRecord(0, 0, 0, {5 / 0.9});
     const auto image = expected.Image();
     EXPECT_TRUE(ReadFile("A.dat") == std::string(image.begin(), image.end()));
+}
+
+// A factor of 0.5 would double a 900 into 1800, over check's limit: nothing is written.
+TEST_F(TableCalibrate, ApplyRefusesWhatCheckWouldNewlyFind) {
+    m_table.SetRecord(2, 1, 0, {900});
+    WriteTable("A.dat", m_table);
+    WriteFile("fast.csv", "trim,opening,thickness,length,corners,holes,minutes\n#2,1,#5,100,4,1,11.5\n");
+    const std::string before = ReadFile("A.dat");
+    const ToolResult result = Run({"calibrate", P("A.dat"), "--jobs", P("fast.csv"), "--apply"});
+    EXPECT_EQ(result.status, kTableExitData);
+    EXPECT_NE(result.out.find("thickness 0 (10), pass 1: 900 -> 1800\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("after calibration: trim 2"), std::string::npos) << result.err;
+    EXPECT_NE(
+        result.err.find("the calibrated table would have a finding that check does not report now; nothing written"),
+        std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.passwordReads, 0);
+    EXPECT_TRUE(ReadFile("A.dat") == before);
+    // With a limit that allows it, the keeper may go on.
+    EXPECT_EQ(Run({"calibrate", P("A.dat"), "--jobs", P("fast.csv"), "--apply", "--limit", "2000"}).status,
+              kTableExitOk);
 }
 
 TEST_F(TableCalibrate, RefusesAJobsFileItCannotUse) {

@@ -180,16 +180,17 @@ Calibration Calibrate(const SpeedTable& table, const std::vector<Job>& jobs) {
 }
 
 SpeedTable ApplyCalibration(const SpeedTable& table, const Calibration& calibration) {
+    // Whole slices, every thickness by the same factor: scaling only the thicknesses the jobs
+    // cover would make a covered thickness faster than a thinner one that was not.
     SpeedTable result = table;
-    std::set<std::array<int, 3>> done;
-    for (const JobResult& job : calibration.jobs) {
-        if (!job.factor || !done.insert({job.job.trim, job.job.opening, job.job.thickness}).second)
-            continue;
-        const double factor = calibration.slices.at({job.job.trim, job.job.opening}).median;
-        PassSpeeds speeds = *table.Record(job.job.trim, job.job.opening, job.job.thickness);
-        for (double& speed : speeds)
-            speed /= factor;
-        result.SetRecord(job.job.trim, job.job.opening, job.job.thickness, speeds);
+    for (const auto& [slice, spread] : calibration.slices) {
+        const auto [trim, opening] = slice;
+        for (int thickness = 0; thickness < kThicknessCount; ++thickness) {
+            PassSpeeds speeds = *table.Record(trim, opening, thickness);
+            for (double& speed : speeds)
+                speed /= spread.median;
+            result.SetRecord(trim, opening, thickness, speeds);
+        }
     }
     return result;
 }

@@ -58,7 +58,8 @@ struct Calibration {
 
 Calibration Calibrate(const SpeedTable& table, const std::vector<Job>& jobs);
 
-// The table with the records that usable jobs cover divided by their slice's median factor.
+// The table with every record of each (trim, opening) slice that usable jobs cover divided by
+// the slice's median factor, so the order by thickness stays as it was.
 SpeedTable ApplyCalibration(const SpeedTable& table, const Calibration& calibration);
 
 } // namespace kio

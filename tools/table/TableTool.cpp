@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <tuple>
 #include <variant>
 
 #include <unistd.h>
@@ -395,6 +397,19 @@ void WriteCalibration(const Calibration& calibration, const StartupSettings* lab
         out << "overall: " << spreadText(*calibration.overall) << '\n';
 }
 
+// What check finds in after and not in before, findings told apart by kind and place (their
+// texts carry the values, which calibration changes).
+std::vector<Finding> NewFindings(const SpeedTable& before, const SpeedTable& after, const StartupSettings* labels,
+                                 double absurd) {
+    const auto place = [](const Finding& f) { return std::tie(f.kind, f.trim, f.opening, f.thickness, f.pass); };
+    const std::vector<Finding> old = CheckTable(before, labels, absurd);
+    std::vector<Finding> added;
+    for (Finding& finding : CheckTable(after, labels, absurd))
+        if (std::none_of(old.begin(), old.end(), [&](const Finding& o) { return place(o) == place(finding); }))
+            added.push_back(std::move(finding));
+    return added;
+}
+
 Result RunCalibrate(const Options& options, const TableToolIo& io) {
     auto split = SplitTablePath(options.table);
     if (auto* failure = std::get_if<Failure>(&split))
@@ -431,6 +446,15 @@ Result RunCalibrate(const Options& options, const TableToolIo& io) {
     for (const auto& d : changes)
         shown << RecordName(d.trim, d.opening, d.thickness, labels) << ", pass " << d.pass + 1 << ": " << Number(d.a, 6)
               << " -> " << Number(d.b, 6) << '\n';
+    // A calibration must not make the table worse than it was: what check would newly find
+    // refuses the write.
+    if (const auto added = NewFindings(table, calibrated, labels, options.absurd); !added.empty()) {
+        for (const auto& finding : added)
+            io.err << "kio-table: " << path.shown << ": after calibration: " << finding.message << '\n';
+        const std::string count = added.size() == 1 ? "a finding" : std::to_string(added.size()) + " findings";
+        return Failure{kTableExitData, path.shown + ": the calibrated table would have " + count +
+                                           " that check does not report now; nothing written"};
+    }
     shown << path.shown << ": " << CountChangedRecords(table, calibrated) << " records change\n";
     shown.flush();
     if (auto failure = ProtectedSave(path, calibrated, outcome, options, io))
@@ -496,8 +520,10 @@ int RunTableTool(std::span<const std::string> args, const TableToolIo& io) {
     calibrateCommand->add_option("--jobs", options.other, "CSV of finished jobs")->required();
     AddDirOption(*calibrateCommand, options);
     calibrateCommand->add_flag("--apply", options.apply,
-                               "divide the speeds of the records the jobs cover by their median factor and save "
-                               "(needs the administrator password)");
+                               "divide the speeds of each (trim, opening) slice the jobs cover by its median factor "
+                               "and save, unless check would then find more (needs the administrator password)");
+    calibrateCommand->add_option("--limit", options.absurd, "speeds above this are absurd, as for check (default 1000)")
+        ->check(CLI::PositiveNumber);
     AddPasswordOption(*calibrateCommand, options);
     calibrateCommand->add_flag("--json", options.json, "write JSON");
 
