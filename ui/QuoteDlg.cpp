@@ -202,7 +202,7 @@ void CQuoteDlg::ShowQuote() {
         GetDlgItem(kResultIds[i])->SetWindowText(text.c_str());
     }
     std::string price = kio::FormatMoney(quote.price, quote.currency);
-    if (kio::MinimumCharged(*sheet))
+    if (quote.minimumCharged)
         price += "（最低收费）";
     GetDlgItem(IDC_QUOTE_PRICE)->SetWindowText(price.c_str());
     GetDlgItem(IDC_QUOTE_PRICE_PER_PART)->SetWindowText(kio::FormatMoney(quote.pricePerPart, quote.currency).c_str());
