@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <regex>
 
 namespace kio::testing {
 namespace {
@@ -260,6 +261,15 @@ TEST_F(TableExportImport, PasswordFromStandardInputEndsAtTheLineEnd) {
         std::cin.rdbuf(saved);
         EXPECT_EQ(result, status) << input << err.str();
     }
+}
+
+// As kio-estimate --version: one line, the program's name and version, and no file is read.
+TEST_F(TableToolFixture, VersionNeedsNoCommand) {
+    const ToolResult version = Run({"--version"});
+    EXPECT_EQ(version.status, kTableExitOk);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("kio-table [0-9]+(\\.[0-9]+)+\n"))) << version.out;
+    EXPECT_EQ(version.err, "");
+    EXPECT_NE(Run({"--help"}).out.find("--version"), std::string::npos);
 }
 
 TEST_F(TableToolFixture, UsageErrorsHelpAndUnwritableOutput) {
