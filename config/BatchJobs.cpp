@@ -3,6 +3,7 @@
 #include "FieldText.h"
 
 #include "NumberText.h"
+#include "OpeningName.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,8 +21,6 @@ constexpr std::string_view kLengthAlias = "part";
 
 // Batch columns of the selections, in StartupList order.
 constexpr std::array<Column, kListKeyCount> kSelectionColumns = {Machine, Wire, Material, Trim, Thickness};
-
-constexpr std::array<std::string_view, 3> kOpeningNames = {"close", "open-U", "open-all"};
 
 // The fields of one line, or what makes the line unreadable as CSV.
 std::variant<std::vector<std::string>, std::string> SplitFields(std::string_view line) {
@@ -112,14 +111,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-std::optional<int> ParseOpeningText(std::string_view text) {
-    for (std::size_t opening = 0; opening < kOpeningNames.size(); ++opening) {
-        if (text == kOpeningNames[opening] || text == std::to_string(opening))
-            return static_cast<int>(opening);
-    }
-    return std::nullopt;
-}
-
 bool IsBatchHeader(std::string_view line) {
     auto split = SplitFields(line);
     auto* fields = std::get_if<std::vector<std::string>>(&split);
@@ -153,10 +144,10 @@ BatchLine ParseBatchLine(std::string_view line, int number) {
             job.selections[list] = std::move(field);
     }
     if (const std::string& field = fields[Opening]; !field.empty()) {
-        if (const auto opening = ParseOpeningText(field))
+        if (const auto opening = ParseOpeningName(field))
             job.opening = *opening;
         else
-            problems.push_back("opening: " + Quoted(field) + " is none of close, open-U, open-all, 0, 1, 2");
+            problems.push_back("opening: " + Quoted(field) + " is none of " + std::string(kOpeningNamesText));
     }
     if (std::string& field = fields[Length]; field.empty())
         problems.emplace_back("length: a length or a part file is needed");

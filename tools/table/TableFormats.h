@@ -17,8 +17,6 @@ namespace kio {
 // become the characters U+0080 … U+00FF with their numbers.
 std::string JsonText(std::string_view bytes);
 
-// "close", "open U", "open all", as the form's radio buttons say.
-std::string_view OpeningName(int opening);
 // "trim 2 (3), open U, thickness 5 (60)": indices, with the entries when there are labels.
 std::string RecordName(int trim, int opening, int thickness, const StartupSettings* labels);
 
