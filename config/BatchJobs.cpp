@@ -4,6 +4,7 @@
 
 #include "NumberText.h"
 #include "OpeningName.h"
+#include "RateFields.h"
 
 #include <algorithm>
 #include <cctype>
@@ -93,14 +94,6 @@ std::optional<double> ReadNumber(std::string_view column, std::string_view text,
     if (!number)
         problems.push_back(std::string(column) + ": " + Quoted(text) + " is not a number");
     return number;
-}
-
-std::optional<std::int64_t> ReadQuantity(std::string_view text) {
-    std::int64_t quantity = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), quantity);
-    if (error != std::errc{} || end != text.data() + text.size() || text.front() == '-' || quantity < 1)
-        return std::nullopt;
-    return quantity;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
