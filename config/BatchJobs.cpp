@@ -4,6 +4,8 @@
 #include "FieldText.h"
 
 #include "NumberText.h"
+#include "OpeningName.h"
+#include "RateFields.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,8 +23,6 @@ constexpr std::string_view kLengthAlias = "part";
 
 // Batch columns of the selections, in StartupList order.
 constexpr std::array<Column, kListKeyCount> kSelectionColumns = {Machine, Wire, Material, Trim, Thickness};
-
-constexpr std::array<std::string_view, 3> kOpeningNames = {"close", "open-U", "open-all"};
 
 // The fields of one line, or what makes the line unreadable as CSV.
 std::variant<std::vector<std::string>, std::string> SplitFields(std::string_view line) {
@@ -97,14 +97,6 @@ std::optional<double> ReadNumber(std::string_view column, std::string_view text,
     return number;
 }
 
-std::optional<std::int64_t> ReadQuantity(std::string_view text) {
-    std::int64_t quantity = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), quantity);
-    if (error != std::errc{} || end != text.data() + text.size() || text.front() == '-' || quantity < 1)
-        return std::nullopt;
-    return quantity;
-}
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return (x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x) == y;
@@ -112,14 +104,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 } // namespace
-
-std::optional<int> ParseOpeningText(std::string_view text) {
-    for (std::size_t opening = 0; opening < kOpeningNames.size(); ++opening) {
-        if (text == kOpeningNames[opening] || text == std::to_string(opening))
-            return static_cast<int>(opening);
-    }
-    return std::nullopt;
-}
 
 bool IsBatchHeader(std::string_view line) {
     auto split = SplitFields(line);
@@ -154,10 +138,10 @@ BatchLine ParseBatchLine(std::string_view line, int number) {
             job.selections[list] = std::move(field);
     }
     if (const std::string& field = fields[Opening]; !field.empty()) {
-        if (const auto opening = ParseOpeningText(field))
+        if (const auto opening = ParseOpeningName(field))
             job.opening = *opening;
         else
-            problems.push_back("opening: " + Quoted(field) + " is none of close, open-U, open-all, 0, 1, 2");
+            problems.push_back("opening: " + Quoted(field) + " is none of " + std::string(kOpeningNamesText));
     }
     if (std::string& field = fields[Length]; field.empty())
         problems.emplace_back("length: a length or a part file is needed");

@@ -10,7 +10,7 @@
 // around a field do not count. The first line may name the columns instead of being a job.
 // A line with fewer than the first seven columns, or with something in an eleventh or later
 // one, is refused. An empty field takes the default: the default selection, the opening
-// open-U, quantity 1, and the corners and holes of the part file, or 0 with a length.
+// open U, quantity 1, and the corners and holes of the part file, or 0 with a length.
 
 #include "Rules.h"
 #include "StartupFile.h"
@@ -51,9 +51,6 @@ struct BatchLineError {
 };
 
 using BatchLine = std::variant<BatchJob, BatchLineError>;
-
-// close, open-U or open-all, or 0, 1, 2, as the --opening option takes them.
-std::optional<int> ParseOpeningText(std::string_view text);
 
 // True for a line that names the columns: machine, wire, material, trim, opening, thickness,
 // length (or part), corners, holes, quantity, in this order, in any case, the trailing ones

@@ -3,6 +3,7 @@
 #include "EntryText.h"
 #include "FieldText.h"
 #include "NumberText.h"
+#include "RateFields.h"
 
 #include <array>
 #include <cerrno>
@@ -14,26 +15,7 @@ namespace {
 
 constexpr std::string_view kMachineRatePrefix = "machine_rate.";
 
-struct NumberKey {
-    std::string_view name;
-    double Rates::*member;
-    double least;       // smallest value taken
-    bool leastIncluded; // whether the smallest value itself is taken
-    double most;
-};
-
-constexpr double kNoLimit = 1.79769313486231570e308;
-
-constexpr std::array<NumberKey, 8> kNumberKeys = {{
-    {"machine_rate", &Rates::machineRate, 0, true, kNoLimit},
-    {"labour_rate", &Rates::labourRate, 0, true, kNoLimit},
-    {"setup_minutes", &Rates::setupMinutes, 0, true, kNoLimit},
-    {"wire_feed", &Rates::wireFeed, 0, true, kNoLimit},
-    {"wire_price", &Rates::wirePrice, 0, true, kNoLimit},
-    {"margin", &Rates::margin, -100, true, kNoLimit},
-    {"minimum", &Rates::minimum, 0, true, kNoLimit},
-    {"hours_per_day", &Rates::hoursPerDay, 0, false, 24},
-}};
+constexpr double kNoLimit = kNoRateLimit;
 
 std::string ReadText(std::string_view value) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
@@ -79,8 +61,8 @@ std::optional<std::string> ApplyLine(std::string_view line, RatesSettings& setti
         return std::nullopt;
     }
     std::string problem;
-    for (const NumberKey& number : kNumberKeys) {
-        if (key != number.name)
+    for (const RateField& number : kRateFields) {
+        if (key != number.key)
             continue;
         const auto read = ReadNumber(value, number.least, number.leastIncluded, number.most, problem);
         if (!read)

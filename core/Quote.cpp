@@ -29,7 +29,8 @@ Quote ComputeQuote(double minutesPerPart, std::int64_t quantity, const Rates& ra
     quote.subtotal = quote.machineCost + quote.setupCost + quote.wireCost;
     const double marked = quote.subtotal * (1.0 + rates.margin / 100.0);
     // Written so that a NaN subtotal stays NaN instead of falling back to the minimum.
-    quote.price = marked < rates.minimum ? rates.minimum : marked;
+    quote.minimumCharged = marked < rates.minimum;
+    quote.price = quote.minimumCharged ? rates.minimum : marked;
     quote.pricePerPart = quote.price / count;
     quote.leadTimeHours = (quote.machineMinutes + quote.setupMinutes) / kMinutesPerHour;
     quote.leadTimeDays = quote.leadTimeHours / rates.hoursPerDay;

@@ -34,6 +34,7 @@ struct Quote {
     double wireCost = 0;
     double subtotal = 0;
     double price = 0;
+    bool minimumCharged = false; // the minimum charge set the price
     double pricePerPart = 0;
     double leadTimeHours = 0;
     double leadTimeDays = 0;

@@ -1,22 +1,14 @@
 #include "PartReport.h"
 
-#include <cmath>
+#include "Length.h"
+
 #include <cstdio>
 
 namespace kio::drawing {
 
-namespace {
-
-// Rounded to the micrometre so that the JSON shows what the text shows.
-double Micrometres(double mm) {
-    return std::round(mm * 1000) / 1000;
-}
-
-} // namespace
-
 std::string FormatMm(double mm) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.3f", Micrometres(mm) == 0 ? 0.0 : mm);
+    std::snprintf(text, sizeof text, "%.3f", RoundToMicrometre(mm) == 0 ? 0.0 : mm);
     return text;
 }
 
@@ -54,13 +46,13 @@ nlohmann::json PartJson(const PartSummary& part) {
     nlohmann::json contours = nlohmann::json::array();
     for (const Contour& c : part.contours)
         contours.push_back({{"closed", c.closed},
-                            {"length", Micrometres(c.length)},
+                            {"length", RoundToMicrometre(c.length)},
                             {"corners", c.corners},
-                            {"start", {Micrometres(c.start.x), Micrometres(c.start.y)}}});
+                            {"start", {RoundToMicrometre(c.start.x), RoundToMicrometre(c.start.y)}}});
     return {{"file", part.file},
             {"format", FormatName(part.format)},
             {"unit_scale", part.unitScale},
-            {"length", Micrometres(part.length)},
+            {"length", RoundToMicrometre(part.length)},
             {"corners", part.corners},
             {"holes", part.holes},
             {"contours", contours},

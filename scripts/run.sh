@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds kio and opens it on the demo data.
+# Installs what is missing, builds kio and the demo data it opens (nothing else: no tests, no
+# benchmarks) and opens it on the demo data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default
+cmake --build --preset default --target kio kio-demo-data kio-demo-password
 
 demo=build/default/examples
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

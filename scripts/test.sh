@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the normal build with warnings as errors
-# (then clang-tidy on it), the sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer),
-# then the fuzz build.
+# (then clang-tidy and the format check on it), the sanitizer build (AddressSanitizer and
+# UndefinedBehaviorSanitizer), then the fuzz build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,6 +13,8 @@ for preset in ci asan fuzz; do
     if [ "$preset" = ci ]; then
         echo "== tidy: $preset"
         cmake --build --preset "$preset" --target tidy
+        echo "== format: $preset"
+        cmake --build --preset "$preset" --target format-check
     fi
     echo "== tests: $preset"
     ctest --preset "$preset" -j2

@@ -4,6 +4,7 @@
 #include "JsonOutput.h"
 #include "MachiningTime.h"
 #include "NumberText.h"
+#include "OpeningName.h"
 #include "Rules.h"
 #include "TableFile.h"
 
@@ -31,8 +32,6 @@ constexpr std::array<ListInfo, kListKeyCount> kLists = {{
     {"trim", "--trim", "trim cuts", kDefaultTrim},
     {"thickness", "--thickness", "thickness", kDefaultThickness},
 }};
-
-constexpr std::array<const char*, kOpeningCount> kOpeningNames = {"close", "open-U", "open-all"};
 
 struct Choice {
     int index = -1;
@@ -184,7 +183,7 @@ void WriteJson(std::ostream& out, const std::string& table, TextEncoding encodin
     for (int list = 0; list < kListKeyCount; ++list) {
         selection[kLists[list].json] = JsonChoice(choices[list]->index, choices[list]->text, encoding);
     }
-    selection["opening"] = JsonChoice(opening, kOpeningNames[opening], TextEncoding::Utf8);
+    selection["opening"] = JsonChoice(opening, OpeningName(opening), TextEncoding::Utf8);
     json["speeds"] = JsonArray(speeds);
     json["times"] = JsonArray(times.times);
     json["total"] = JsonNumber(times.total);

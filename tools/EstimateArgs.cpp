@@ -1,5 +1,6 @@
 #include "CliSupport.h"
 #include "Estimate.h"
+#include "OpeningName.h"
 #include "SpeedTable.h"
 #include "Version.h"
 
@@ -7,17 +8,6 @@
 
 namespace kio {
 namespace {
-
-constexpr std::array<std::string_view, kOpeningCount> kOpeningNames = {"close", "open-U", "open-all"};
-
-std::optional<int> ParseOpening(std::string_view text) {
-    for (int opening = 0; opening < kOpeningCount; ++opening) {
-        if (text == kOpeningNames[opening] || text == std::to_string(opening)) {
-            return opening;
-        }
-    }
-    return std::nullopt;
-}
 
 constexpr std::array<const char*, kListKeyCount> kSelectionOptions = {"--machine", "--wire", "--material", "--trim",
                                                                       "--thickness"};
@@ -48,7 +38,7 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
         arguments.selectionOptions[list] = app.add_option(kSelectionOptions[list], arguments.selections[list]);
     }
     app.add_option("--opening", arguments.opening)->check([](const std::string& text) {
-        return ParseOpening(text) ? std::string() : Quoted(text) + " is none of close, open-U, open-all, 0, 1, 2";
+        return ParseOpeningName(text) ? std::string() : Quoted(text) + " is none of " + std::string(kOpeningNamesText);
     });
     app.add_option("--length", arguments.length)->check(NumberArgument());
     app.add_option("--corners", arguments.corners)->check(NumberArgument());
@@ -133,7 +123,7 @@ std::variant<EstimateOptions, UsageError> ParseEstimateArgs(std::span<const std:
             options.selections[list] = arguments.selections[list];
         }
     }
-    options.opening = ParseOpening(arguments.opening).value_or(1);
+    options.opening = ParseOpeningName(arguments.opening).value_or(kDefaultOpening);
     options.length = ReadNumberArgument(arguments.length);
     options.corners = ReadNumberArgument(arguments.corners);
     options.holes = ReadNumberArgument(arguments.holes);
@@ -165,7 +155,8 @@ GBK can be typed in UTF-8):
   --material ENTRY    material list (default #0)
   --trim ENTRY        trim cuts list; its index picks the table's trim rows (default #2)
   --thickness ENTRY   thickness list; its index picks the thickness row (default #5)
-  --opening KIND      close, open-U or open-all, or 0, 1, 2 (default open-U)
+  --opening KIND      close, open U or open all (also open-U, open-all), or 0, 1, 2
+                      (default open U)
 
 Job:
   --length NUMBER     cut length, in the length unit of the speeds (default 0)

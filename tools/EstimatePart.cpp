@@ -1,9 +1,8 @@
 #include "EstimatePart.h"
 #include "CliSupport.h"
 #include "JsonOutput.h"
+#include "Length.h"
 #include "PartReport.h"
-
-#include <cmath>
 
 namespace kio {
 namespace {
@@ -81,7 +80,7 @@ std::optional<drawing::PartSummary> ReadEstimatePart(const EstimatePart& part, s
 }
 
 double PartLength(const drawing::PartSummary& part) {
-    return std::round(part.length * 1000) / 1000;
+    return RoundToMicrometre(part.length);
 }
 
 void WritePartText(std::ostream& out, const drawing::PartSummary& part) {

@@ -2,35 +2,12 @@
 #include "CliSupport.h"
 #include "EntryText.h"
 #include "FileIo.h"
+#include "RateFields.h"
 
-#include <charconv>
-#include <limits>
 #include <utility>
 
 namespace kio {
 namespace {
-
-struct RateOption {
-    const char* option;
-    double Rates::*member;
-    double least; // the smallest value taken
-    bool leastIncluded;
-    double most;
-};
-
-constexpr double kNoLimit = std::numeric_limits<double>::max();
-
-// The limits are kio-rates.ini's, so that an option takes what the file takes.
-constexpr std::array<RateOption, kQuoteRateCount> kRateOptions = {{
-    {"--machine-rate", &Rates::machineRate, 0, true, kNoLimit},
-    {"--labour-rate", &Rates::labourRate, 0, true, kNoLimit},
-    {"--setup", &Rates::setupMinutes, 0, true, kNoLimit},
-    {"--wire-feed", &Rates::wireFeed, 0, true, kNoLimit},
-    {"--wire-price", &Rates::wirePrice, 0, true, kNoLimit},
-    {"--margin", &Rates::margin, -100, true, kNoLimit},
-    {"--minimum", &Rates::minimum, 0, true, kNoLimit},
-    {"--hours-per-day", &Rates::hoursPerDay, 0, false, 24},
-}};
 
 constexpr std::size_t kCurrencyGiven = kQuoteRateCount;
 constexpr std::size_t kQuantityGiven = kQuoteRateCount + 1;
@@ -39,20 +16,18 @@ std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-CLI::Validator RateArgument(const RateOption& rate) {
+CLI::Validator RateArgument(const RateField& rate) {
     return {[rate](const std::string& text) {
                 if (const auto problem = NumberArgumentProblem(text)) {
                     return *problem;
                 }
-                const double value = ReadNumberArgument(text);
-                const bool tooSmall = rate.leastIncluded ? value < rate.least : value <= rate.least;
-                if (!tooSmall && value <= rate.most) {
+                if (rate.Takes(ReadNumberArgument(text))) {
                     return std::string();
                 }
                 std::string problem = Quoted(text) + " is out of range: it must be ";
                 problem += rate.leastIncluded ? "at least " : "more than ";
                 problem += std::to_string(static_cast<int>(rate.least));
-                if (rate.most < kNoLimit) {
+                if (rate.most < kNoRateLimit) {
                     problem += " and at most " + std::to_string(static_cast<int>(rate.most));
                 }
                 return problem;
@@ -62,25 +37,15 @@ CLI::Validator RateArgument(const RateOption& rate) {
 
 } // namespace
 
-std::optional<std::int64_t> ReadQuantity(std::string_view text) {
-    std::int64_t quantity = 0;
-    const auto* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, quantity);
-    if (text.empty() || text.front() == '-' || error != std::errc() || end != last || quantity < 1) {
-        return std::nullopt;
-    }
-    return quantity;
-}
-
 void AddQuoteOptions(CLI::App& app, QuoteArguments& arguments) {
     app.add_flag("--quote", arguments.quote)->disable_flag_override();
     arguments.given[kQuantityGiven] =
         app.add_option("--quantity", arguments.quantity)->check([](const std::string& text) {
             return ReadQuantity(text) ? std::string() : Quoted(text) + " is not a whole number of at least 1";
         });
-    for (std::size_t i = 0; i < kRateOptions.size(); ++i) {
+    for (std::size_t i = 0; i < kRateFields.size(); ++i) {
         arguments.given[i] =
-            app.add_option(kRateOptions[i].option, arguments.rates[i])->check(RateArgument(kRateOptions[i]));
+            app.add_option(std::string(kRateFields[i].option), arguments.rates[i])->check(RateArgument(kRateFields[i]));
     }
     arguments.given[kCurrencyGiven] = app.add_option("--currency", arguments.currency);
 }
@@ -96,7 +61,7 @@ std::optional<std::string> FinishQuoteArguments(const QuoteArguments& arguments,
     }
     request.wanted = arguments.quote;
     request.quantity = ReadQuantity(arguments.quantity).value_or(1);
-    for (std::size_t i = 0; i < kRateOptions.size(); ++i) {
+    for (std::size_t i = 0; i < kRateFields.size(); ++i) {
         if (arguments.given[i]->count() > 0) {
             request.rates[i] = ReadNumberArgument(arguments.rates[i]);
         }
@@ -130,9 +95,9 @@ QuoteRates::QuoteRates(const std::string& dir, QuoteRequest request, std::ostrea
 
 Rates QuoteRates::ForMachine(std::string_view machine) const {
     Rates rates = m_settings.ForMachine(machine);
-    for (std::size_t i = 0; i < kRateOptions.size(); ++i) {
+    for (std::size_t i = 0; i < kRateFields.size(); ++i) {
         if (m_request.rates[i]) {
-            rates.*kRateOptions[i].member = *m_request.rates[i];
+            rates.*kRateFields[i].member = *m_request.rates[i];
         }
     }
     if (m_request.currency) {

@@ -4,6 +4,7 @@
 
 #include "JsonOutput.h"
 #include "Quote.h"
+#include "RateFields.h"
 #include "RatesFile.h"
 
 #include <CLI/CLI.hpp>
@@ -17,7 +18,7 @@
 
 namespace kio {
 
-inline constexpr int kQuoteRateCount = 8;
+inline constexpr std::size_t kQuoteRateCount = kRateFieldCount;
 
 // What the command line says about the quote; unset rates come from kio-rates.ini.
 struct QuoteRequest {
@@ -41,9 +42,6 @@ void AddQuoteOptions(CLI::App& app, QuoteArguments& arguments);
 // The request, or what is wrong. quoteAllowed: the run makes quotes without --quote (a batch).
 std::optional<std::string> FinishQuoteArguments(const QuoteArguments& arguments, bool quoteAllowed,
                                                 QuoteRequest& request);
-
-// A whole number of at least 1 in decimal digits, or nothing.
-std::optional<std::int64_t> ReadQuantity(std::string_view text);
 
 // The rates of dir's kio-rates.ini (a note on err when there is none, every bad line
 // reported), ready to be set for one machine.

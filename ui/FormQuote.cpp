@@ -3,15 +3,11 @@
 
 #include "EntryText.h"
 #include "MachiningTime.h"
+#include "OpeningName.h"
 #include "QuoteDlg.h"
 #include "kioDlg.h"
 
-#include <array>
-
 namespace {
-
-// The opening radio buttons' texts, by the opening's index.
-constexpr std::array<const char*, kio::kOpeningCount> kOpeningTexts = {"close", "open U", "open all"};
 
 // A combo box's text as the window shows it: the entries are decoded already, typed text is
 // UTF-8.
@@ -32,7 +28,7 @@ void CKioDlg::OnQuote() {
     job.wire = ShownText(m_comboWire);
     job.material = ShownText(m_comboMaterial);
     job.trim = ShownText(m_comboTrim);
-    job.opening = m_nOpening >= 0 && m_nOpening < kio::kOpeningCount ? kOpeningTexts[m_nOpening] : "";
+    job.opening = kio::OpeningName(m_nOpening);
     job.thickness = ShownText(m_comboThickness);
     job.tableFile = m_dataFileText;
     job.length = m_dLength;

@@ -1,8 +1,8 @@
 #include "PartMessages.h"
 
+#include "Length.h"
 #include "PartReport.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace kio {
@@ -45,7 +45,7 @@ std::string FileLine(const drawing::PartSummary& part) {
 } // namespace
 
 double PartFieldLength(const drawing::PartSummary& part) {
-    return std::round(part.length * 1000) / 1000;
+    return RoundToMicrometre(part.length);
 }
 
 std::string PartReadMessage(const drawing::PartSummary& part) {

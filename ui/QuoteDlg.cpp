@@ -5,58 +5,47 @@
 #include "FileChooser.h"
 #include "NumberText.h"
 #include "PrintPage.h"
+#include "RateFields.h"
 
-#include <charconv>
 #include <filesystem>
-#include <limits>
 #include <string_view>
 
 namespace {
 
-constexpr double kNoLimit = std::numeric_limits<double>::max();
-
-// An editable rate: where it is, what it is called, and the values it may take (as in the
-// rates file).
+// The rate fields of the dialog, in the order of kio::kRateFields, which gives the values each
+// takes.
 struct RateInput {
     int id;
     const char* name;
-    double kio::Rates::*member;
-    double least;
-    bool leastIncluded;
-    double most;
 };
 
-constexpr std::array<RateInput, 8> kRateInputs = {{
-    {IDC_QUOTE_MACHINE_RATE, "机床费率", &kio::Rates::machineRate, 0, true, kNoLimit},
-    {IDC_QUOTE_LABOUR_RATE, "人工费率", &kio::Rates::labourRate, 0, true, kNoLimit},
-    {IDC_QUOTE_SETUP, "装夹准备", &kio::Rates::setupMinutes, 0, true, kNoLimit},
-    {IDC_QUOTE_WIRE_FEED, "走丝速度", &kio::Rates::wireFeed, 0, true, kNoLimit},
-    {IDC_QUOTE_WIRE_PRICE, "钼丝单价", &kio::Rates::wirePrice, 0, true, kNoLimit},
-    {IDC_QUOTE_MARGIN, "利润率", &kio::Rates::margin, -100, true, kNoLimit},
-    {IDC_QUOTE_MINIMUM, "最低收费", &kio::Rates::minimum, 0, true, kNoLimit},
-    {IDC_QUOTE_HOURS_PER_DAY, "每天工作小时", &kio::Rates::hoursPerDay, 0, false, 24},
+constexpr std::array<RateInput, kio::kRateFieldCount> kRateInputs = {{
+    {IDC_QUOTE_MACHINE_RATE, "机床费率"},
+    {IDC_QUOTE_LABOUR_RATE, "人工费率"},
+    {IDC_QUOTE_SETUP, "装夹准备"},
+    {IDC_QUOTE_WIRE_FEED, "走丝速度"},
+    {IDC_QUOTE_WIRE_PRICE, "钼丝单价"},
+    {IDC_QUOTE_MARGIN, "利润率"},
+    {IDC_QUOTE_MINIMUM, "最低收费"},
+    {IDC_QUOTE_HOURS_PER_DAY, "每天工作小时"},
 }};
 
 constexpr std::array<int, 7> kResultIds = {IDC_QUOTE_MACHINE_COST, IDC_QUOTE_SETUP_COST, IDC_QUOTE_WIRE_COST,
                                            IDC_QUOTE_SUBTOTAL,     IDC_QUOTE_PRICE,      IDC_QUOTE_PRICE_PER_PART,
                                            IDC_QUOTE_LEAD_TIME};
 
-std::string RangeText(const RateInput& input) {
+std::string RangeText(const RateInput& input, const kio::RateField& field) {
     std::string text = std::string("“") + input.name + "”须为";
-    text += input.leastIncluded ? "不小于 " : "大于 ";
-    text += kio::FormatScreenNumber(input.least);
-    if (input.most < kNoLimit)
-        text += " 且不大于 " + kio::FormatScreenNumber(input.most);
+    text += field.leastIncluded ? "不小于 " : "大于 ";
+    text += kio::FormatScreenNumber(field.least);
+    if (field.most < kio::kNoRateLimit)
+        text += " 且不大于 " + kio::FormatScreenNumber(field.most);
     return text + " 的数。";
 }
 
+// The window ignores blanks around what an edit holds.
 std::optional<std::int64_t> ReadQuantity(std::string_view text) {
-    text = kio::StripBlanks(text);
-    std::int64_t quantity = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), quantity);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || quantity < 1)
-        return std::nullopt;
-    return quantity;
+    return kio::ReadQuantity(kio::StripBlanks(text));
 }
 
 std::string RatesNote(const kio::RatesRead& read, const std::string& path) {
@@ -109,8 +98,8 @@ CQuoteDlg::CQuoteDlg(kio::QuoteJob job, CWnd* pParent)
     const kio::Rates rates = m_settings.ForMachine(m_job.machine);
     m_strCurrency = rates.currency.empty() ? CString("金额不带币种") : CString("金额单位：" + rates.currency);
     m_strInput[0] = "1";
-    for (std::size_t i = 0; i < kRateInputs.size(); ++i)
-        m_strInput[i + 1] = kio::FormatScreenNumber(rates.*kRateInputs[i].member);
+    for (std::size_t i = 0; i < kio::kRateFields.size(); ++i)
+        m_strInput[i + 1] = kio::FormatScreenNumber(rates.*kio::kRateFields[i].member);
 }
 
 void CQuoteDlg::DoDataExchange(CDataExchange* pDX) {
@@ -150,16 +139,16 @@ std::optional<kio::QuoteSheet> CQuoteDlg::ReadSheet(InputProblem* problem) const
         return std::nullopt;
     }
     kio::Rates rates = m_settings.ForMachine(m_job.machine);
-    for (const RateInput& input : kRateInputs) {
+    for (std::size_t i = 0; i < kRateInputs.size(); ++i) {
+        const RateInput& input = kRateInputs[i];
+        const kio::RateField& field = kio::kRateFields[i];
         const CString typed = GetDlgItem(input.id)->GetWindowTextPrefix(static_cast<int>(kio::kScreenNumberMaxChars));
         const std::optional<double> value = kio::ReadScreenNumber(typed.str());
-        const bool inRange =
-            value && (input.leastIncluded ? *value >= input.least : *value > input.least) && *value <= input.most;
-        if (!inRange) {
-            *problem = {input.id, RangeText(input)};
+        if (!value || !field.Takes(*value)) {
+            *problem = {input.id, RangeText(input, field)};
             return std::nullopt;
         }
-        rates.*input.member = *value;
+        rates.*field.member = *value;
     }
     kio::QuoteSheet sheet;
     sheet.shopName = m_settings.shopName;
@@ -202,7 +191,7 @@ void CQuoteDlg::ShowQuote() {
         GetDlgItem(kResultIds[i])->SetWindowText(text.c_str());
     }
     std::string price = kio::FormatMoney(quote.price, quote.currency);
-    if (kio::MinimumCharged(*sheet))
+    if (quote.minimumCharged)
         price += "（最低收费）";
     GetDlgItem(IDC_QUOTE_PRICE)->SetWindowText(price.c_str());
     GetDlgItem(IDC_QUOTE_PRICE_PER_PART)->SetWindowText(kio::FormatMoney(quote.pricePerPart, quote.currency).c_str());

@@ -29,7 +29,7 @@ std::string LocalTime(std::time_t when, const char* format) {
 
 std::string PriceText(const QuoteSheet& sheet) {
     std::string text = FormatMoney(sheet.quote.price, sheet.quote.currency);
-    if (MinimumCharged(sheet))
+    if (sheet.quote.minimumCharged)
         text += "（最低收费）";
     return text;
 }
@@ -185,10 +185,6 @@ std::string QuoteLeadTimeText(const Quote& quote) {
     return Fixed(quote.leadTimeHours) + " 小时（" + Fixed(quote.leadTimeDays) + " 个工作日）";
 }
 
-bool MinimumCharged(const QuoteSheet& sheet) {
-    return sheet.quote.subtotal * (1.0 + sheet.rates.margin / 100.0) < sheet.rates.minimum;
-}
-
 std::vector<CostLine> CostLines(const Quote& quote) {
     return {
         {"机床费", Fixed(quote.machineMinutes) + " 分钟", quote.machineCost},
@@ -248,7 +244,7 @@ std::vector<std::vector<std::string>> QuoteTableRows(const QuoteSheet& sheet) {
     rows.push_back({"准备费", Fixed(quote.setupMinutes), "分钟", Fixed(quote.setupCost), quote.currency});
     rows.push_back({"钼丝费", Fixed(quote.wireMetres), "米", Fixed(quote.wireCost), quote.currency});
     rows.push_back({"小计", "", "", Fixed(quote.subtotal), quote.currency});
-    rows.push_back({MinimumCharged(sheet) ? "报价（最低收费）" : "报价", "", "", Fixed(quote.price), quote.currency});
+    rows.push_back({quote.minimumCharged ? "报价（最低收费）" : "报价", "", "", Fixed(quote.price), quote.currency});
     rows.push_back({"单价", "", "", Fixed(quote.pricePerPart), quote.currency});
     rows.push_back({"交期（小时）", Fixed(quote.leadTimeHours)});
     rows.push_back({"交期（工作日）", Fixed(quote.leadTimeDays)});

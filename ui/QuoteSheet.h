@@ -50,8 +50,6 @@ std::string QuoteSelectionText(const QuoteJob& job);
 std::string QuoteCutText(const QuoteJob& job);
 // "6.37 小时（0.80 个工作日）"
 std::string QuoteLeadTimeText(const Quote& quote);
-// True when the minimum charge set the price.
-bool MinimumCharged(const QuoteSheet& sheet);
 
 // One cost line: what it is, how much of it ("352.00 分钟"), its amount.
 struct CostLine {

@@ -50,6 +50,14 @@ TEST(BatchJobs, ReadsJobsAsSpreadsheetsWriteThem) {
     EXPECT_EQ(read.jobs, expected);
 }
 
+// The window and kio-table export write "open U" and "open all"; a batch line takes them.
+TEST(BatchJobs, TakesTheOpeningAsTheWindowWritesIt) {
+    EXPECT_EQ(ParseBatchLine("A,B,C,D,open U,E,1", 3),
+              BatchLine(Job(3, {"A", "B", "C", "D", "E"}, 1, 1, "", std::nullopt, std::nullopt, 1)));
+    EXPECT_EQ(ParseBatchLine("A,B,C,D,\"open all\",E,1", 3),
+              BatchLine(Job(3, {"A", "B", "C", "D", "E"}, 2, 1, "", std::nullopt, std::nullopt, 1)));
+}
+
 TEST(BatchJobs, BadLineGivesItsProblems) {
     const struct {
         const char* line;
@@ -59,8 +67,8 @@ TEST(BatchJobs, BadLineGivesItsProblems) {
         {"A,B,C,D,close,E,1,0,0,1,x", "the line has 11 columns, a job has at most 10"},
         {"A,\"B,C,D,close,E,1", "the quoted field at character 3 is not closed"},
         {"A,\"B\"x,C,D,close,E,1", "text after the closing quote at character 6"},
-        {"A,B,C,D,Open-U,E,1", "opening: 'Open-U' is none of close, open-U, open-all, 0, 1, 2"},
-        {"A,B,C,D,3,E,1", "opening: '3' is none of close, open-U, open-all, 0, 1, 2"},
+        {"A,B,C,D,Open-U,E,1", "opening: 'Open-U' is none of close, open U, open-U, open all, open-all, 0, 1, 2"},
+        {"A,B,C,D,3,E,1", "opening: '3' is none of close, open U, open-U, open all, open-all, 0, 1, 2"},
         {"A,B,C,D,0,E,", "length: a length or a part file is needed"},
         {"A,B,C,D,0,E,1.2.3", "length: '1.2.3' is not a number"},
         {"A,B,C,D,0,E,10000000000000000000000000000000000",

@@ -11,6 +11,7 @@ namespace {
 struct Expected {
     double machineMinutes, machineCost, setupCost, wireMetres, wireCost, subtotal, price, pricePerPart, leadTimeHours,
         leadTimeDays;
+    bool minimumCharged;
 };
 
 struct Case {
@@ -42,24 +43,28 @@ TEST(Quote, ComputesTheCostLinesPriceAndLeadTime) {
          18,
          10,
          MakeRates(120, 60, 30, 0.25, 0.5, 20, 0),
-         {180, 360, 30, 45, 22.5, 412.5, 495, 49.5, 3.5, 0.4375}},
+         {180, 360, 30, 45, 22.5, 412.5, 495, 49.5, 3.5, 0.4375, false}},
         {"minimum charge wins",
          18,
          1,
          MakeRates(120, 0, 0, 0, 0, 10, 100),
-         {18, 36, 0, 0, 0, 36, 100, 100, 0.3, 0.0375}},
+         {18, 36, 0, 0, 0, 36, 100, 100, 0.3, 0.0375, true}},
         {"minimum charge below the price",
          18,
          1,
          MakeRates(120, 0, 0, 0, 0, 10, 30),
-         {18, 36, 0, 0, 0, 36, 39.6, 39.6, 0.3, 0.0375}},
-        {"zero rates", 19, 1, MakeRates(0, 0, 0, 0, 0, 0, 0), {19, 0, 0, 0, 0, 0, 0, 0, 19.0 / 60, 19.0 / 60 / 8}},
+         {18, 36, 0, 0, 0, 36, 39.6, 39.6, 0.3, 0.0375, false}},
+        {"zero rates",
+         19,
+         1,
+         MakeRates(0, 0, 0, 0, 0, 0, 0),
+         {19, 0, 0, 0, 0, 0, 0, 0, 19.0 / 60, 19.0 / 60 / 8, false}},
         // Set-up counts once per lot, not per part; lead time over 7.5 h days.
         {"quantity 1000",
          3,
          1000,
          MakeRates(60, 40, 90, 0, 0, 0, 500, 7.5),
-         {3000, 3000, 60, 0, 0, 3060, 3060, 3.06, 51.5, 51.5 / 7.5}},
+         {3000, 3000, 60, 0, 0, 3060, 3060, 3.06, 51.5, 51.5 / 7.5, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,13 +84,16 @@ TEST(Quote, ComputesTheCostLinesPriceAndLeadTime) {
         EXPECT_DOUBLE_EQ(quote.pricePerPart, e.pricePerPart);
         EXPECT_DOUBLE_EQ(quote.leadTimeHours, e.leadTimeHours);
         EXPECT_DOUBLE_EQ(quote.leadTimeDays, e.leadTimeDays);
+        EXPECT_EQ(quote.minimumCharged, e.minimumCharged);
     }
 }
 
 // A total that overflowed or came out NaN must not turn into a plausible minimum charge.
 TEST(Quote, TotalThatIsNotFiniteNeverGivesTheMinimum) {
     const Rates rates = MakeRates(120, 0, 0, 0, 0, 0, 100);
-    EXPECT_TRUE(std::isnan(ComputeQuote(std::numeric_limits<double>::quiet_NaN(), 2, rates).price));
+    const Quote nan = ComputeQuote(std::numeric_limits<double>::quiet_NaN(), 2, rates);
+    EXPECT_TRUE(std::isnan(nan.price));
+    EXPECT_FALSE(nan.minimumCharged);
     EXPECT_FALSE(std::isfinite(ComputeQuote(std::numeric_limits<double>::infinity(), 2, rates).price));
 }
 

@@ -143,7 +143,7 @@ TEST_F(EstimateTest, JsonCarriesTheSameContent) {
              R"("material":{"text":"S","text_hex":"53","index":0})",
              R"("trim":{"text":"t2","text_hex":"7432","index":2})",
              R"("thickness":{"text":"h5","text_hex":"6835","index":5})",
-             R"("opening":{"text":"open-U","text_hex":"6f70656e2d55","index":1})",
+             R"("opening":{"text":"open U","text_hex":"6f70656e2055","index":1})",
              R"("speeds":[10,20,0,0,0,0,0,0,0])",
              R"("times":[14,5,0,0,0,0,0,0,0])",
              R"("total":0.31666666666666665)",

@@ -237,7 +237,7 @@ TEST_F(TableCalibrate, RefusesAJobsFileItCannotUse) {
         {"trim,opening,thickness,length,minutes\n#9,open U,#1,100,20\n",
          ":2:1: trim: '#9' is no trim entry of kio.ini that has table rows; expected its text or #0 … #8"},
         {"trim,opening,thickness,length,minutes\n#2,open,#1,100,20\n",
-         ":2:4: opening: 'open' is none of close, open U, open all, 0, 1, 2"},
+         ":2:4: opening: 'open' is none of close, open U, open-U, open all, open-all, 0, 1, 2"},
         {"trim,opening,thickness,length,minutes\n#2,close,#1,100,abc\n", ":2:17: minutes: 'abc' is not a number"},
         {"trim,opening,thickness,minutes\n", ":1:1: the header has no column 'length'; expected trim, opening, "
                                              "thickness, length, minutes and optionally corners, holes"},

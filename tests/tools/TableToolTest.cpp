@@ -5,9 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <regex>
 
 namespace kio::testing {
 namespace {
@@ -117,9 +119,21 @@ TEST_F(TableExportImport, ImportAcceptsWhatSpreadsheetsMakeOfTheExport) {
         const std::string& line = withoutLabels[i];
         swapped += line.substr(line.rfind(',') + 1) + "," + line.substr(0, line.rfind(',')) + "\n";
     }
+    // The opening as the other tools name it, alternating the form's names and the command line's.
+    constexpr std::array<std::array<const char*, 3>, 2> kOpeningNames = {
+        {{"close", "open U", "open all"}, {"#0", "open-U", "open-all"}}};
+    std::string named = withoutLabels.front() + "\n";
+    for (std::size_t i = 1; i < withoutLabels.size(); ++i) {
+        const std::string& line = withoutLabels[i];
+        const std::size_t first = line.find(',');
+        const std::size_t second = line.find(',', first + 1);
+        const auto opening = static_cast<std::size_t>(std::stoi(line.substr(first + 1, second - first - 1)));
+        named += line.substr(0, first + 1) + kOpeningNames[i % 2][opening] + line.substr(second) + "\n";
+    }
 
     const std::pair<const char*, std::string> cases[] = {
         {"without the label columns", join(withoutLabels, "\n")},
+        {"the opening by name", named},
         {"records in reverse order", join(reversed, "\n")},
         {"columns in another order", swapped},
         {"';' as separator", separated(';')},
@@ -175,7 +189,8 @@ TEST_F(TableExportImport, ImportRefusesFaultyFilesWithWhereAndWhatAndWritesNothi
         {replaceLine(5, "0,0,0,1,2,3,4,5,6,7,8,9,,,"),
          in + ":5:1: record trim 0, close, thickness 0 is given twice (first on line 2)\n"},
         {m_csv + "9,0,0,1,2,3,4,5,6,7,8,9,,,\n", in + ":542:1: trim: '9' is not an index; expected 0 … 8\n"},
-        {replaceLine(3, "0,3,1,1,2,3,4,5,6,7,8,9,,,"), in + ":3:3: opening: '3' is not an index; expected 0 … 2\n"},
+        {replaceLine(3, "0,3,1,1,2,3,4,5,6,7,8,9,,,"),
+         in + ":3:3: opening: '3' is none of close, open U, open-U, open all, open-all, 0, 1, 2\n"},
         {replaceLine(3, "0,0,x,1,2,3,4,5,6,7,8,9,,,"), in + ":3:5: thickness: 'x' is not an index; expected 0 … 19\n"},
         {replaceLine(4, "0,0,2,1,2,3,4,5,6,7,1.5.2,9,,,"),
          in + ":4:21: pass8: '1.5.2' is not a number; expected a decimal such as 12.5 or 1e-3 (with '.' as the "
@@ -279,6 +294,15 @@ TEST_F(TableToolFixture, GbkNamesAndHeadersShowDecoded) {
     const ToolResult refused = Run({"import", P("notes.csv"), P(gbkName)});
     EXPECT_EQ(refused.status, kTableExitData);
     EXPECT_NE(refused.err.find("notes.csv:1:24: unknown column '备注'"), std::string::npos) << refused.err;
+}
+
+// As kio-estimate --version: one line, the program's name and version, and no file is read.
+TEST_F(TableToolFixture, VersionNeedsNoCommand) {
+    const ToolResult version = Run({"--version"});
+    EXPECT_EQ(version.status, kTableExitOk);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("kio-table [0-9]+(\\.[0-9]+)+\n"))) << version.out;
+    EXPECT_EQ(version.err, "");
+    EXPECT_NE(Run({"--help"}).out.find("--version"), std::string::npos);
 }
 
 TEST_F(TableToolFixture, UsageErrorsHelpAndUnwritableOutput) {

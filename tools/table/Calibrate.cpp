@@ -3,6 +3,7 @@
 #include "ExactNumber.h"
 #include "FieldText.h"
 #include "MachiningTime.h"
+#include "OpeningName.h"
 #include "Rules.h"
 
 #include <algorithm>
@@ -37,19 +38,6 @@ std::optional<int> EntryIndex(const std::string& text, const StartupSettings* la
     if (found == entries.end() || index >= count)
         return std::nullopt;
     return index;
-}
-
-std::optional<int> OpeningIndex(const std::string& text) {
-    constexpr std::array<std::array<std::string_view, 4>, kOpeningCount> kNames = {{
-        {"close", "0", "#0", "close"},
-        {"open U", "open-U", "1", "#1"},
-        {"open all", "open-all", "2", "#2"},
-    }};
-    for (int opening = 0; opening < kOpeningCount; ++opening)
-        for (const auto name : kNames[static_cast<std::size_t>(opening)])
-            if (text == name)
-                return opening;
-    return std::nullopt;
 }
 
 FactorSpread Spread(std::vector<double> factors) {
@@ -105,11 +93,11 @@ std::variant<std::vector<Job>, CsvProblem> ReadJobsCsv(std::string_view bytes, c
             return CsvProblem{row.line, cell(Trim).column,
                               "trim: " + Quoted(cell(Trim).text) +
                                   " is no trim entry of kio.ini that has table rows; expected its text or #0 … #8"};
-        const auto opening = OpeningIndex(std::string(StripBlanks(cell(Opening).text)));
+        const auto opening = ParseOpeningName(StripBlanks(cell(Opening).text));
         if (!opening)
             return CsvProblem{row.line, cell(Opening).column,
-                              "opening: " + Quoted(cell(Opening).text) +
-                                  " is none of close, open U, open all, 0, 1, 2"};
+                              "opening: " + Quoted(cell(Opening).text) + " is none of " +
+                                  std::string(kOpeningNamesText)};
         const auto thickness =
             EntryIndex(std::string(StripBlanks(cell(Thickness).text)), labels, ThicknessList, kThicknessCount);
         if (!thickness)

@@ -1,6 +1,7 @@
 #include "TableChecks.h"
 
 #include "ExactNumber.h"
+#include "OpeningName.h"
 #include "TableFormats.h"
 
 #include <algorithm>

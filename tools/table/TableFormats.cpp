@@ -3,6 +3,7 @@
 #include "EntryText.h"
 #include "ExactNumber.h"
 #include "FieldText.h"
+#include "OpeningName.h"
 
 #include <nlohmann/json.hpp>
 
@@ -85,11 +86,6 @@ std::optional<int> ReadIndex(std::string_view text, int count) {
 
 std::string JsonText(std::string_view bytes) {
     return EntryDisplayText(bytes);
-}
-
-std::string_view OpeningName(int opening) {
-    constexpr std::array<std::string_view, kOpeningCount> kNames = {"close", "open U", "open all"};
-    return kNames.at(static_cast<std::size_t>(opening));
 }
 
 std::string RecordName(int trim, int opening, int thickness, const StartupSettings* labels) {
@@ -177,12 +173,16 @@ std::variant<SpeedTable, CsvProblem> ReadTableCsv(std::string_view bytes) {
         std::array<int, 3> index{};
         constexpr std::array<int, 3> kCounts = {kTrimCount, kOpeningCount, kThicknessCount};
         for (int k = 0; k < 3; ++k) {
-            const auto value = ReadIndex(cell(k).text, kCounts[static_cast<std::size_t>(k)]);
+            auto value = ReadIndex(cell(k).text, kCounts[static_cast<std::size_t>(k)]);
+            // The opening may also be named, as the opening_name column and the other tools write it.
+            if (!value && k == Opening)
+                value = ParseOpeningName(StripBlanks(cell(k).text));
             if (!value)
                 return CsvProblem{row.line, cell(k).column,
                                   ColumnNames()[static_cast<std::size_t>(k)] + ": " + Quoted(cell(k).text) +
-                                      " is not an index; expected 0 … " +
-                                      std::to_string(kCounts[static_cast<std::size_t>(k)] - 1)};
+                                      (k == Opening ? " is none of " + std::string(kOpeningNamesText)
+                                                    : " is not an index; expected 0 … " +
+                                                          std::to_string(kCounts[static_cast<std::size_t>(k)] - 1))};
             index[static_cast<std::size_t>(k)] = *value;
         }
         const std::size_t record = SpeedTable::RecordOffset(index[0], index[1], index[2]) / kPassCount;

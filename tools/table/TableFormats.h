@@ -16,8 +16,6 @@ namespace kio {
 // A text for JSON, always valid UTF-8: UTF-8 as it is, other bytes read as GBK (GB18030).
 std::string JsonText(std::string_view bytes);
 
-// "close", "open U", "open all", as the form's radio buttons say.
-std::string_view OpeningName(int opening);
 // "trim 2 (3), open U, thickness 5 (60)": indices, with the entries when there are labels.
 std::string RecordName(int trim, int opening, int thickness, const StartupSettings* labels);
 

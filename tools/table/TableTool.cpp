@@ -6,6 +6,7 @@
 #include "TableChecks.h"
 #include "TableFile.h"
 #include "TableFormats.h"
+#include "Version.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -487,6 +488,7 @@ int RunTableTool(std::span<const std::string> args, const TableToolIo& io) {
     Options options;
     CLI::App app{"Speed tables as data: export, import, compare, check and calibrate.", "kio-table"};
     app.require_subcommand(1, 1);
+    app.set_version_flag("--version", std::string("kio-table ") + version::kVersion, "show the version");
     app.footer(kFooter);
 
     auto* exportCommand = app.add_subcommand("export", "write the whole table to standard output as CSV or JSON");

@@ -13,13 +13,6 @@
 
 namespace kio {
 
-inline constexpr int kTableExitOk = 0;
-inline constexpr int kTableExitFindings = 1; // diff: different; check: findings
-inline constexpr int kTableExitUsage = kExitUsage;
-inline constexpr int kTableExitData = kExitData;
-inline constexpr int kTableExitPassword = 4;
-inline constexpr int kTableExitOutput = 5;
-
 struct TableToolIo {
     std::ostream& out;
     std::ostream& err;
