@@ -162,8 +162,8 @@ bool IsCompleteJson(const std::string& out, bool hours, bool part) {
     std::set<std::string> names;
     for (const auto& member : json.items())
         names.insert(member.key());
-    std::set<std::string> expected = {"table", "table_hex", "selection",  "speeds",    "times",
-                                      "total", "unit",      "times_unit", "total_unit"};
+    std::set<std::string> expected = {"table", "table_hex", "selection",  "speeds",     "times",
+                                      "total", "unit",      "times_unit", "total_unit", "unusual_speeds"};
     if (part)
         expected.insert("part");
     if (names != expected || !IsTextWithBytes(json, "table") || json["unit"] != (hours ? "h" : "min") ||
@@ -232,10 +232,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto parsed = kio::ParseEstimateArgs(args);
     const auto& options = std::get<kio::EstimateOptions>(parsed);
-    // A part file's warnings are the only messages of a success.
+    // Warnings (a part file's, a table's unusual speeds) are the only messages of a success.
     const bool part = options.part.file.has_value();
     KIO_FUZZ_REQUIRE(err.str().empty() ||
-                     (part && IsErrorReport(err.str()) && err.str().find(": warning: ") != std::string::npos));
+                     (IsErrorReport(err.str()) && err.str().find(": warning: ") != std::string::npos));
     KIO_FUZZ_REQUIRE(kio::IsUtf8(out.str()) || part); // the file name is printed as given
     switch (options.output) {
     case kio::EstimateOutput::Help:

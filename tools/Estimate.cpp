@@ -1,5 +1,6 @@
 #include "Estimate.h"
 #include "EntryText.h"
+#include "ExactNumber.h"
 #include "FileIo.h"
 #include "JsonOutput.h"
 #include "MachiningTime.h"
@@ -7,10 +8,12 @@
 #include "OpeningName.h"
 #include "Rules.h"
 #include "TableFile.h"
+#include "UnusualSpeed.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -174,9 +177,35 @@ Json JsonArray(const std::array<double, kPassCount>& values) {
     return array;
 }
 
+const char* UnusualSpeedKind(UnusualSpeed kind) {
+    switch (kind) {
+    case UnusualSpeed::NotFinite:
+        return "not-finite";
+    case UnusualSpeed::Negative:
+        return "negative";
+    case UnusualSpeed::AboveLimit:
+        return "above-limit";
+    }
+    return "";
+}
+
+Json UnusualSpeedsJson(const std::vector<UnusualSpeedAt>& unusual) {
+    Json list = Json::array();
+    for (const UnusualSpeedAt& u : unusual) {
+        list.push_back(
+            Json{{"kind", UnusualSpeedKind(u.kind)},
+                 {"trim", u.trim},
+                 {"opening", u.opening},
+                 {"thickness", u.thickness},
+                 {"pass", u.pass + 1},
+                 {"speed", std::isfinite(u.speed) ? JsonNumber(u.speed) : Json(FormatExactNumber(u.speed))}});
+    }
+    return list;
+}
+
 void WriteJson(std::ostream& out, const std::string& table, TextEncoding encoding, const Choices& choices, int opening,
                const std::optional<drawing::PartSummary>& part, const PassSpeeds& speeds, const MachiningTimes& times,
-               bool hours, const std::optional<Quote>& quote) {
+               bool hours, const std::optional<Quote>& quote, const std::vector<UnusualSpeedAt>& unusual) {
     Json json = Json::object();
     SetJsonText(json, "table", table, encoding);
     Json& selection = json["selection"] = Json::object();
@@ -190,6 +219,7 @@ void WriteJson(std::ostream& out, const std::string& table, TextEncoding encodin
     json["unit"] = TotalUnit(hours); // the total's unit; kept for one release beside total_unit
     json["times_unit"] = "min";
     json["total_unit"] = TotalUnit(hours);
+    json["unusual_speeds"] = UnusualSpeedsJson(unusual);
     if (part) {
         json["part"] = PartJsonObject(*part);
     }
@@ -272,6 +302,12 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
                                     Describe(loaded)});
     }
 
+    const std::vector<UnusualSpeedAt> unusual = FindUnusualSpeeds(table);
+    if (!unusual.empty()) {
+        err << "kio-estimate: warning: " << UnusualSpeedsWarning(InFolder(options.dir, settings->Text(name)), unusual)
+            << '\n';
+    }
+
     const int trim = choices[TrimList]->index;
     if (options.output == EstimateOutput::Slice) {
         WriteSlice(out, table, *settings, trim, options.opening);
@@ -291,11 +327,23 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
             ComputeQuote(minutes, options.quote.quantity, rates.ForMachine(settings->Text(choices[MachineList]->text)));
     }
     if (options.output == EstimateOutput::JsonText) {
-        WriteJson(out, name, settings->encoding, choices, options.opening, part, speeds, times, options.hours, quote);
+        WriteJson(out, name, settings->encoding, choices, options.opening, part, speeds, times, options.hours, quote,
+                  unusual);
     } else {
         WriteText(out, settings->Text(name), part, speeds, times, options.hours, quote);
     }
     return kExitOk;
+}
+
+std::string UnusualSpeedsWarning(const std::string& table, const std::vector<UnusualSpeedAt>& unusual) {
+    const UnusualSpeedAt& first = unusual.front();
+    const std::string count =
+        unusual.size() == 1 ? "an unusual speed" : std::to_string(unusual.size()) + " unusual speeds";
+    return "speed table file " + Quoted(table) + " holds " + count + " (negative, not finite or above " +
+           FormatExactNumber(kSpeedLimit) + " mm/min), first trim " + std::to_string(first.trim) + ", opening " +
+           std::string(OpeningName(first.opening)) + ", thickness " + std::to_string(first.thickness) + ", pass " +
+           std::to_string(first.pass + 1) + ": " + FormatExactNumber(first.speed) +
+           "; the estimate takes them as they are (kio-table check lists them all)";
 }
 
 MachiningTimes EstimateTimes(const PassSpeeds& speeds, double length, double corners, double holes, bool hours) {

@@ -11,6 +11,8 @@
 #include "Rules.h"
 #include "StartupFile.h"
 
+#include "UnusualSpeed.h"
+
 #include <array>
 #include <optional>
 #include <ostream>
@@ -63,6 +65,9 @@ struct JobSelection {
 // or every problem with it, one a line.
 std::variant<JobSelection, std::string>
 SelectJob(const StartupSettings& settings, const std::array<std::optional<std::string>, kListKeyCount>& selections);
+
+// The warning for a table that holds speeds which are almost surely typing errors.
+std::string UnusualSpeedsWarning(const std::string& table, const std::vector<UnusualSpeedAt>& unusual);
 
 // The times as the window computes them; the total in hours when hours is set.
 MachiningTimes EstimateTimes(const PassSpeeds& speeds, double length, double corners, double holes, bool hours);

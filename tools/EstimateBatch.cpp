@@ -64,7 +64,7 @@ std::string SelectionKey(const BatchJob& job) {
 class Batch {
 public:
     Batch(const EstimateOptions& options, const StartupSettings& settings, std::ostream& err)
-        : m_options(options), m_settings(settings), m_rates(options.dir, options.quote, err),
+        : m_options(options), m_settings(settings), m_err(err), m_rates(options.dir, options.quote, err),
           m_folder(std::filesystem::path(options.batch).parent_path()) {}
 
     // The output line of one job, or what is wrong with it.
@@ -120,6 +120,11 @@ private:
             table->second.table = std::make_unique<SpeedTable>();
             const LoadOutcome loaded =
                 LoadTable(selected.selection.table, *table->second.table, MissingFile::Leave, m_options.dir);
+            if (const auto unusual = FindUnusualSpeeds(*table->second.table);
+                loaded.result == LoadResult::Loaded && !unusual.empty()) {
+                m_err << "kio-estimate: warning: "
+                      << UnusualSpeedsWarning(InFolder(m_options.dir, selected.selection.tableText), unusual) << '\n';
+            }
             if (loaded.result != LoadResult::Loaded) {
                 table->second.problem = "speed table file " +
                                         Quoted(InFolder(m_options.dir, selected.selection.tableText)) + ": " +
@@ -160,6 +165,7 @@ private:
 
     const EstimateOptions& m_options;
     const StartupSettings& m_settings;
+    std::ostream& m_err;
     QuoteRates m_rates;
     std::filesystem::path m_folder;
     std::unordered_map<std::string, Selected> m_selections;

@@ -1,4 +1,6 @@
 #include "LoadMessages.h"
+#include "ExactNumber.h"
+#include "UnusualSpeed.h"
 
 #include "SaveMessages.h"
 
@@ -32,6 +34,13 @@ std::string TableLoadNotice(const std::string& fileName, const LoadOutcome& outc
         return "速度表文件名 " + file + " 无效（不能为空，不能含有 “/”）。\n" + StillShown(hadTable) + "；无法保存。";
     }
     return {};
+}
+
+std::string UnusualSpeedsNotice(const std::string& fileName, const UnusualSpeedsSeen& seen) {
+    return "速度表 “" + fileName + "” 中有 " + std::to_string(seen.count) + " 个异常的速度（负数、inf 或 nan，或超过 " +
+           FormatExactNumber(kSpeedLimit) + " mm/min），第一个在 修刀 " + seen.trim + "、" + seen.opening + "、厚度 " +
+           seen.thickness + " 的第 " + std::to_string(seen.pass) + " 刀：" + FormatExactNumber(seen.speed) +
+           "。\n计算仍按表中的数值进行，请检查这张表（kio-table check 会列出全部）。";
 }
 
 } // namespace kio

@@ -1,5 +1,7 @@
 #include "SliceMessages.h"
 
+#include "ExactNumber.h"
+
 namespace kio {
 namespace {
 
@@ -27,9 +29,22 @@ std::string NoSliceTextMessage() {
     return "剪贴板中没有文字可以粘贴。\n请在表格软件中复制 20 行（厚度和九刀速度）后再粘贴。";
 }
 
-std::string SliceNotFiniteMessage(int row, int pass) {
-    return "第 " + std::to_string(row) + " 行第 " + std::to_string(pass) +
-           " 刀的速度不是有限的数（inf 或 nan），窗口无法计算，未粘贴。\n请用 kio-table import 导入这类数值。";
+std::string SliceUnusualSpeedMessage(int row, int pass, UnusualSpeed kind, double speed) {
+    const std::string cell = "第 " + std::to_string(row) + " 行第 " + std::to_string(pass) + " 刀的速度 ";
+    switch (kind) {
+    case UnusualSpeed::NotFinite:
+        return cell + FormatExactNumber(speed) +
+               " 不是有限的数（inf 或 nan），窗口无法计算，未粘贴。\n请用 kio-table import --allow-unusual "
+               "导入这类数值。";
+    case UnusualSpeed::Negative:
+        return cell + FormatExactNumber(speed) + " 是负数，未粘贴。";
+    case UnusualSpeed::AboveLimit:
+        return cell + FormatExactNumber(speed) + " 超过 " + FormatExactNumber(kSpeedLimit) +
+               " mm/min，多半是小数点或位数打错了，未粘贴。\n确实需要这样的数值时，请用 kio-table import "
+               "--allow-unusual "
+               "导入。";
+    }
+    return {};
 }
 
 std::string SliceRefusedMessage(const SliceTextProblem& problem) {

@@ -3,6 +3,7 @@
 // question that lists the records it would change.
 
 #include "SliceText.h"
+#include "UnusualSpeed.h"
 
 #include <string>
 #include <vector>
@@ -13,9 +14,9 @@ namespace kio {
 std::string NoSliceTextMessage();
 // Where and why the block does not fit the list; line and cell as the problem counts them.
 std::string SliceRefusedMessage(const SliceTextProblem& problem);
-// A changed speed is not a finite number: the form could neither show it as a number it reads
-// back nor compute with it. Row and pass count from 1.
-std::string SliceNotFiniteMessage(int row, int pass);
+// A changed speed is unusual: not a finite number (the form could neither show it as a number
+// it reads back nor compute with it), negative, or above the limit. Row and pass count from 1.
+std::string SliceUnusualSpeedMessage(int row, int pass, UnusualSpeed kind, double speed);
 // The block equals the slice: there is nothing to store.
 std::string SliceUnchangedMessage();
 

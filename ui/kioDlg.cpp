@@ -7,11 +7,13 @@
 #include "LoadMessages.h"
 #include "MachiningTime.h"
 #include "NumberText.h"
+#include "OpeningName.h"
 #include "Rules.h"
 #include "SaveMessages.h"
 #include "SliceMessages.h"
 #include "StartupMessages.h"
 #include "TableFile.h"
+#include "UnusualSpeed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -546,6 +548,21 @@ void CKioDlg::ShowLoadNotice(const kio::LoadOutcome& outcome, bool hadTable) {
     if (!notice.empty()) {
         AfxMessageBox(notice.c_str(), kWarning);
     }
+    // Once per table file while the form is open: the user has been told, the table is theirs.
+    const std::vector<kio::UnusualSpeedAt> unusual = kio::FindUnusualSpeeds(m_table);
+    if (unusual.empty() || !m_unusualNoted.insert(m_strDataFile.str()).second) {
+        return;
+    }
+    const kio::UnusualSpeedAt& first = unusual.front();
+    kio::UnusualSpeedsSeen seen;
+    seen.count = unusual.size();
+    seen.trim = ComboEntryText(m_comboTrim, first.trim, std::to_string(first.trim + 1));
+    seen.opening = kio::OpeningName(first.opening);
+    seen.thickness =
+        ComboEntryText(m_comboThickness, first.thickness, "第 " + std::to_string(first.thickness + 1) + " 行");
+    seen.pass = first.pass + 1;
+    seen.speed = first.speed;
+    AfxMessageBox(kio::UnusualSpeedsNotice(m_dataFileText, seen).c_str(), kWarning);
 }
 
 void CKioDlg::NoteTableLoaded() {
@@ -699,12 +716,15 @@ void CKioDlg::PasteSlice(int trim) {
         AfxMessageBox(kio::SliceUnchangedMessage().c_str(), MB_OK);
         return;
     }
-    // kio-table keeps such values; the form would stop reading its own screen at them.
+    // Such values are almost surely typing errors, and the form would stop reading its own
+    // screen at one that is not finite; kio-table imports them when they are meant.
     for (const kio::SliceRowChange& change : changes) {
         for (const int pass : change.passes) {
-            const auto row = static_cast<std::size_t>(change.thickness);
-            if (!std::isfinite(block.speeds[row][static_cast<std::size_t>(pass)])) {
-                AfxMessageBox(kio::SliceNotFiniteMessage(change.thickness + 1, pass + 1).c_str(), kWarning);
+            const double speed =
+                block.speeds[static_cast<std::size_t>(change.thickness)][static_cast<std::size_t>(pass)];
+            if (const auto kind = kio::CheckSpeed(speed)) {
+                AfxMessageBox(kio::SliceUnusualSpeedMessage(change.thickness + 1, pass + 1, *kind, speed).c_str(),
+                              kWarning);
                 return;
             }
         }
@@ -766,6 +786,16 @@ void CKioDlg::RewriteListRow(int trim, int opening, int thickness) {
     for (int pass = 0; pass < kio::kPassCount; ++pass) {
         m_listSpeeds.SetItemText(thickness, pass + 1, (*speeds)[static_cast<std::size_t>(pass)].c_str());
     }
+}
+
+// The text of a combo box's entry, or the fallback where the list has none.
+std::string CKioDlg::ComboEntryText(const CComboBox& combo, int index, const std::string& fallback) {
+    if (index < 0 || index >= combo.GetCount()) {
+        return fallback;
+    }
+    CString text;
+    combo.GetLBText(index, text);
+    return text.str();
 }
 
 // An entry's bytes as the start-up file gave them; none for an index outside the list.

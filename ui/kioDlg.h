@@ -15,6 +15,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,7 @@ private:
     void RewriteListRow(int trim, int opening, int thickness);
     CString ThicknessText(int index) const;
     const std::string* EntryBytes(int list, int index) const;
+    static std::string ComboEntryText(const CComboBox& combo, int index, const std::string& fallback);
     bool ListHasFocus() const;
     void PasteSlice(int trim);
     bool ConfirmSlicePaste(int trim, const kio::SliceBlock& block, const std::vector<kio::SliceRowChange>& changes);
@@ -128,6 +130,8 @@ private:
     CString m_strDataFile;
     std::string m_dataFileText;
     std::array<std::vector<std::string>, kio::kListKeyCount> m_entryBytes;
+    // Table files whose unusual speeds the user has been told of.
+    std::set<std::string> m_unusualNoted;
     kio::SpeedTable m_table;
     // The table file as this form last read or wrote it; others share the folder.
     std::optional<kio::FileStamp> m_tableStamp;

@@ -78,7 +78,9 @@ TEST_F(EstimateTest, TextOutputOfTheDefaultSelection) {
                           "times (min): 14 5 0 0 0 0 0 0 0\n"
                           "total: 19\n"
                           "unit: min\n");
-    EXPECT_EQ(result.err, "");
+    // The fixture's -1.25 is a speed no pass has.
+    EXPECT_TRUE(result.err.starts_with("kio-estimate: warning: speed table file ")) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
 }
 
 TEST_F(EstimateTest, HoursChangeOnlyTheTotal) {
@@ -267,6 +269,28 @@ TEST_F(EstimateTest, EverySelectionProblemIsReported) {
     EXPECT_EQ(result.status, kExitUsage);
     EXPECT_NE(result.err.find("no machine entry 'Z'"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("trim cuts entry #9 't9' addresses no record"), std::string::npos) << result.err;
+}
+
+// A mistyped speed in the table is taken as it is, but never silently.
+TEST_F(EstimateTest, UnusualSpeedsAreReportedAndUsedAsTheyAre) {
+    SpeedTable table;
+    table.SetRecord(2, 1, 5, {10, 20});
+    table.SetRecord(0, 2, 3, {-2.1, 1250});
+    WriteTable("MS0.3.dat", table);
+    const auto text = Run({"--length", "100"});
+    EXPECT_EQ(text.status, kExitOk);
+    EXPECT_NE(text.out.find("times (min): 10 5 0"), std::string::npos) << text.out;
+    EXPECT_NE(text.err.find("kio-estimate: warning: speed table file '" + (m_dir / "MS0.3.dat").string() +
+                            "' holds 2 unusual speeds (negative, not finite or above 1000 mm/min), first trim 0, "
+                            "opening open all, thickness 3, pass 1: -2.1"),
+              std::string::npos)
+        << text.err;
+    const auto json = Run({"--json", "--length", "100"});
+    EXPECT_NE(json.out.find(R"("unusual_speeds":[{"kind":"negative","trim":0,"opening":2,"thickness":3,"pass":1,)"
+                            R"("speed":-2.1},{"kind":"above-limit","trim":0,"opening":2,"thickness":3,"pass":2,)"
+                            R"("speed":1250}])"),
+              std::string::npos)
+        << json.out;
 }
 
 TEST_F(EstimateTest, HelpDescribesEveryOption) {

@@ -137,6 +137,10 @@ TEST_F(ClipboardTest, BlockThatDoesNotFitIsRefusedSayingWhere) {
     const std::string row40Start = "\n40\t";
     const std::size_t firstSpeed = infinite.find(row40Start) + row40Start.size();
     infinite.replace(firstSpeed, infinite.find('\t', firstSpeed) - firstSpeed, "inf");
+    std::string negative = good;
+    negative.replace(firstSpeed, negative.find('\t', firstSpeed) - firstSpeed, "-2.1");
+    std::string aboveLimit = good;
+    aboveLimit.replace(firstSpeed, aboveLimit.find('\t', firstSpeed) - firstSpeed, "1250"); // 12.50 mistyped
     std::string shortRow = good;
     shortRow.erase(shortRow.find("\n10\t") + 1, 3); // the first row without its thickness cell
     struct Case {
@@ -154,8 +158,12 @@ TEST_F(ClipboardTest, BlockThatDoesNotFitIsRefusedSayingWhere) {
          "剪贴板中的内容不能粘贴到速度列表：第 2 行有 9 格，应有 10 格（厚度和九刀速度，以制表符分隔）。\n"
          "速度表没有改动。"},
         {{{kPlainText, infinite}},
-         "第 4 行第 1 刀的速度不是有限的数（inf 或 nan），窗口无法计算，未粘贴。\n请用 kio-table import "
-         "导入这类数值。"},
+         "第 4 行第 1 刀的速度 inf 不是有限的数（inf 或 nan），窗口无法计算，未粘贴。\n请用 kio-table import "
+         "--allow-unusual 导入这类数值。"},
+        {{{kPlainText, negative}}, "第 4 行第 1 刀的速度 -2.1 是负数，未粘贴。"},
+        {{{kPlainText, aboveLimit}},
+         "第 4 行第 1 刀的速度 1250 超过 1000 mm/min，多半是小数点或位数打错了，未粘贴。\n确实需要这样的数值时，请用 "
+         "kio-table import --allow-unusual 导入。"},
         {{{"image/png", "\x89PNG"}},
          "剪贴板中没有文字可以粘贴。\n请在表格软件中复制 20 行（厚度和九刀速度）后再粘贴。"},
     };

@@ -42,7 +42,7 @@ FormFolder::~FormFolder() {
 }
 
 double FormFolder::Speed(double base, int trim, int opening, int thickness, int pass) {
-    return base + trim * 1000 + opening * 100 + thickness + (pass + 1) / 10.0;
+    return base + trim * 100 + opening * 30 + thickness + (pass + 1) / 10.0;
 }
 
 kio::SpeedTable FormFolder::Table(double base) {

@@ -13,7 +13,7 @@ public:
     // The table of the default selection, and the one of material 1 (铝).
     static constexpr const char* kDefaultTable = "M1钢0.18.dat";
     static constexpr const char* kAluminiumTable = "M1铝0.18.dat";
-    static constexpr double kAluminiumBase = 10000;
+    static constexpr double kAluminiumBase = 0.5;
     static constexpr const char* kAdminPassword = "123";
 
     FormFolder();
@@ -21,7 +21,8 @@ public:
     FormFolder(const FormFolder&) = delete;
     FormFolder& operator=(const FormFolder&) = delete;
 
-    // Speed of pass p (0 ... 8) of record (t, o, h): base + t*1000 + o*100 + h + (p+1)/10.
+    // Speed of pass p (0 ... 8) of record (t, o, h): base + t*100 + o*30 + h + (p+1)/10, every
+    // one below the 1000 mm/min above which a speed is taken for a typing error.
     static double Speed(double base, int trim, int opening, int thickness, int pass);
     static kio::SpeedTable Table(double base);
 

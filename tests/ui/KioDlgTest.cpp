@@ -69,6 +69,27 @@ TEST_F(KioDlgTest, SourceChangeLoadsTheNamedTable) {
     });
 }
 
+// A mistyped speed in the aluminium table: said once while the form is open, named by its
+// entries, and the speeds shown and computed with as they are.
+TEST_F(KioDlgTest, TableWithUnusualSpeedsSaysSoOnce) {
+    kio::SpeedTable table = FormFolder::Table(FormFolder::kAluminiumBase);
+    table.SetRecord(1, 2, 3, {-2.1, 1250});
+    ASSERT_EQ(kio::SaveTable(FormFolder::kAluminiumTable, table).result, kio::SaveResult::Saved);
+    RunForm([] {
+        MessageBoxRecorder messages;
+        ChooseComboEntry(IDC_MATERIAL, 1);
+        ASSERT_EQ(messages.Messages().size(), 1U);
+        EXPECT_EQ(messages.Messages()[0].text,
+                  "速度表 “M1铝0.18.dat” 中有 2 个异常的速度（负数、inf 或 nan，或超过 1000 mm/min），第一个在 修刀 2、"
+                  "open all、厚度 40 的第 1 刀：-2.1。\n计算仍按表中的数值进行，请检查这张表（kio-table check "
+                  "会列出全部）。");
+        EXPECT_EQ(SpeedTexts(), RecordTexts(FormFolder::kAluminiumBase, 2, 1, 5));
+        ChooseComboEntry(IDC_MATERIAL, 0);
+        ChooseComboEntry(IDC_MATERIAL, 1);
+        EXPECT_EQ(messages.Messages().size(), 1U) << "said once per table file";
+    });
+}
+
 TEST_F(KioDlgTest, MissingTableKeepsTheTableAndShowsTheNewName) {
     RunForm([] {
         MessageBoxRecorder messages;
@@ -293,7 +314,8 @@ TEST_F(KioDlgTest, SpeedGettingTheFocusSelectsItsText) {
         Click(IDC_SPEED4);
         PressKey(Key::Enter);
         ASSERT_EQ(FocusedControlId(), IDC_SPEED5);
-        EXPECT_EQ(EditSelection(IDC_SPEED5), (std::pair<int, int>{0, 6}));
+        const auto shown = static_cast<int>(Screen(FormFolder::Speed(0, 2, 1, 5, 4)).size());
+        EXPECT_EQ(EditSelection(IDC_SPEED5), (std::pair<int, int>{0, shown}));
     });
 }
 

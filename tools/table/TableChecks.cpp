@@ -3,6 +3,7 @@
 #include "ExactNumber.h"
 #include "OpeningName.h"
 #include "TableFormats.h"
+#include "UnusualSpeed.h"
 
 #include <algorithm>
 #include <bit>
@@ -101,13 +102,21 @@ private:
         for (int pass = 0; pass < kPassCount; ++pass) {
             const double speed = speeds[static_cast<std::size_t>(pass)];
             const std::string where = Where(trim, opening, thickness, pass) + ": ";
-            if (!std::isfinite(speed))
+            const auto kind = CheckSpeed(speed, m_absurd);
+            if (!kind)
+                continue;
+            switch (*kind) {
+            case UnusualSpeed::NotFinite:
                 Add("not-finite", trim, opening, thickness, pass, where + FormatExactNumber(speed) + " is not a speed");
-            else if (speed < 0)
+                break;
+            case UnusualSpeed::Negative:
                 Add("negative", trim, opening, thickness, pass, where + FormatExactNumber(speed) + " is negative");
-            else if (speed > m_absurd)
+                break;
+            case UnusualSpeed::AboveLimit:
                 Add("absurd", trim, opening, thickness, pass,
                     where + FormatExactNumber(speed) + " is above " + FormatExactNumber(m_absurd));
+                break;
+            }
         }
         for (int pass = 0; pass + 1 < kPassCount; ++pass) {
             if (speeds[static_cast<std::size_t>(pass)] != 0.0)

@@ -4,6 +4,7 @@
 
 #include "SpeedTable.h"
 #include "StartupFile.h"
+#include "UnusualSpeed.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ struct SpeedDifference {
 std::vector<SpeedDifference> DiffTables(const SpeedTable& a, const SpeedTable& b);
 
 // Above this a speed is taken for a typing error (in mm/min: a metre a minute).
-inline constexpr double kDefaultAbsurdSpeed = 1000.0;
+inline constexpr double kDefaultAbsurdSpeed = kSpeedLimit;
 
 struct Finding {
     std::string kind; // a fixed word for scripts: negative, not-finite, absurd, zero-record, ...
