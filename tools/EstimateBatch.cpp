@@ -4,6 +4,7 @@
 #include "FileIo.h"
 #include "NumberText.h"
 #include "Part.h"
+#include "PartReport.h"
 #include "TableFile.h"
 
 #include <filesystem>
@@ -142,7 +143,7 @@ private:
         const std::string path = (m_folder / file).string();
         const auto read = drawing::ReadPart(path);
         if (const auto* error = std::get_if<drawing::PartError>(&read)) {
-            part.problem = error->message;
+            part.problem = drawing::PartErrorText(*error);
         } else {
             const auto& summary = std::get<drawing::PartSummary>(read);
             part.length = summary.length;

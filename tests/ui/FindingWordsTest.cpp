@@ -1,0 +1,144 @@
+// Every reader's findings in both languages: the code and values a script reads, the English
+// of the command-line tools and the Chinese of the window, from the same finding.
+
+#include "FindingWords.h"
+#include "FindingText.h"
+#include "Part.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kio {
+namespace {
+
+struct Case {
+    const char* name;
+    std::function<Finding()> read;
+    FindingCode code;
+    std::vector<std::string> values;
+    SourcePosition position;
+    std::string english;
+    std::string chinese;
+};
+
+void ExpectBothLanguages(const Case& c) {
+    const Finding finding = c.read();
+    EXPECT_EQ(finding.code, c.code) << c.name << ": " << FindingName(finding.code);
+    EXPECT_EQ(finding.values, c.values) << c.name;
+    EXPECT_EQ(finding.position, c.position) << c.name << ": " << PositionText(finding.position);
+    EXPECT_EQ(FindingLine(finding), c.english) << c.name;
+    EXPECT_EQ(FindingWordsAt(finding), c.chinese) << c.name;
+}
+
+SourcePosition At(const std::string& file, std::size_t line, std::size_t column = 0) {
+    SourcePosition position = LinePosition(line, column);
+    position.file = file;
+    return position;
+}
+
+// The part's error, or its first warning of the code.
+Finding PartFinding(const std::string& file, const std::string& bytes, FindingCode warning = FindingCode::FileMissing) {
+    const auto read = drawing::ReadPartBytes(file, bytes);
+    if (const auto* error = std::get_if<drawing::PartError>(&read))
+        return error->finding;
+    for (const Finding& finding : std::get<drawing::PartSummary>(read).warnings)
+        if (finding.code == warning)
+            return finding;
+    return {};
+}
+
+std::string Entities(const std::string& body) {
+    return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST(FindingWords, PartReadersSpeakBothLanguages) {
+    const Case cases[] = {
+        {"dxf error",
+         [] { return PartFinding("d.dxf", Entities("0\nLINE\n10\n1e999\n")); },
+         FindingCode::DxfNumber,
+         {"10", "1e999"},
+         At("d.dxf", 8),
+         "d.dxf:8: expected a number for group code 10, found \"1e999\"",
+         "第 8 行：组码 10 应为数字，实为“1e999”"},
+        {"dxf warning",
+         [] {
+             return PartFinding("d.dxf", Entities("0\n3DSOLID\n8\n0\n0\n3DSOLID\n8\n0\n"),
+                                FindingCode::DxfSkippedUnsupported);
+         },
+         FindingCode::DxfSkippedUnsupported,
+         {"2", "3DSOLID"},
+         {},
+         "2 3DSOLID (not supported) skipped",
+         "跳过 2 个 3DSOLID（不支持）"},
+        {"3b error",
+         [] { return PartFinding("p.3b", "B10 B20 BXX GX L1"); },
+         FindingCode::ThreeBDirection,
+         {"XX GX L1"},
+         At("p.3b", 1, 10),
+         "p.3b:1:10: expected the count direction GX or GY, found \"XX GX L1\"",
+         "第 1 行第 10 列：应为计数方向 GX 或 GY，实为“XX GX L1”"},
+        {"3b warning",
+         [] { return PartFinding("p.3b", "B1000 B0 B1000 GX L1\r\n", FindingCode::ThreeBNoEnd); },
+         FindingCode::ThreeBNoEnd,
+         {},
+         {},
+         "the program has no end mark DD (it may be cut short)",
+         "程序没有结束标记 DD（可能不完整）"},
+        {"iso error",
+         [] { return PartFinding("p.nc", "G01 X1.\r\nG01 X"); },
+         FindingCode::IsoNumber,
+         {"X", "X"},
+         At("p.nc", 2, 5),
+         "p.nc:2:5: expected a number of 1 to 15 digits after X, found \"X\"",
+         "第 2 行第 5 列：X 之后应为 1 到 15 位数字，实为“X”"},
+        {"3b line end",
+         [] { return PartFinding("p.3b", "B1 B1 B1 GX"); },
+         FindingCode::ThreeBMoveKind,
+         {""},
+         At("p.3b", 1, 12),
+         "p.3b:1:12: expected L1-L4, SR1-SR4 or NR1-NR4, found the line's end",
+         "第 1 行第 12 列：应为 L1–L4、SR1–SR4 或 NR1–NR4，实为行尾"},
+        {"iso warning",
+         [] { return PartFinding("p.nc", "G01 X10. U0.5", FindingCode::IsoTaper); },
+         FindingCode::IsoTaper,
+         {},
+         {},
+         "taper moves (U/V) counted by their XY path",
+         "锥度移动（U/V）按其 XY 路径计"},
+        {"analysis",
+         [] {
+             return PartFinding("d.dxf",
+                                Entities("0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n"
+                                         "0\nLINE\n8\n0\n10\n10.5\n20\n0\n11\n20\n21\n0\n"),
+                                FindingCode::GapNotClosed);
+         },
+         FindingCode::GapNotClosed,
+         {"0.500", "10.000", "0.000"},
+         {},
+         "gap of 0.500 mm at (10.000, 0.000) not closed (larger than the tolerance)",
+         "(10.000, 0.000) 处有 0.500 mm 的缺口未闭合（大于容差）"},
+        {"part",
+         [] { return PartFinding("p", "hello"); },
+         FindingCode::PartUnknownFormat,
+         {},
+         At("p", 0),
+         "p: expected a DXF drawing, a 3B program or an ISO (G-code) program",
+         "既不是 DXF 图纸，也不是 3B 或 ISO（G 代码）程序"},
+        {"file",
+         [] { return std::get<drawing::PartError>(drawing::ReadPart("/nonexistent/p.dxf")).finding; },
+         FindingCode::FileMissing,
+         {"2"},
+         At("/nonexistent/p.dxf", 0),
+         "/nonexistent/p.dxf: cannot open: No such file or directory",
+         "文件不存在"},
+    };
+    for (const Case& c : cases)
+        ExpectBothLanguages(c);
+}
+
+} // namespace
+} // namespace kio
