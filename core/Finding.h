@@ -109,6 +109,25 @@ enum class FindingCode {
     GapNotClosed,       // gap mm, x, y
     MoreGapsNotClosed,  // count
     ImplausibleExtents, // width mm, height mm
+
+    // Settings files (kio-rates.ini, jobs files); the position's field is the key or column.
+    LineNotKeyValue,
+    KeyMissing,
+    UnknownKey, // key
+    TextNotUtf8,
+    MachineEntryMissing,
+    MachineEntryNotUtf8,
+    ValueTooLong,   // value, most characters
+    NotANumber,     // value
+    NumberBelow,    // value, least, most (when there is one)
+    NumberNotAbove, // value, least, most (when there is one)
+    QuoteNotClosed, // character
+    TextAfterQuote, // character
+    TooManyColumns, // columns, most
+    TooFewColumns,  // columns, least
+    OpeningUnknown, // value
+    LengthMissing,
+    QuantityNotWhole, // value
 };
 
 struct Finding {

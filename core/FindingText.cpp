@@ -25,6 +25,15 @@ std::string SystemError(const Finding& finding) {
     return std::strerror(std::atoi(Value(finding, 0).c_str()));
 }
 
+// Settings files quote their values in single quotes.
+std::string SingleQuoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+std::string AtMost(const Finding& finding) {
+    return finding.values.size() > 2 ? " and at most " + Value(finding, 2) : std::string();
+}
+
 std::string Skipped(const Finding& finding, const char* why) {
     return Value(finding, 0) + " " + Value(finding, 1) + " (" + why + ") skipped";
 }
@@ -161,11 +170,48 @@ const char* FindingName(FindingCode code) {
         return "more_gaps_not_closed";
     case FindingCode::ImplausibleExtents:
         return "implausible_extents";
+    case FindingCode::LineNotKeyValue:
+        return "line_not_key_value";
+    case FindingCode::KeyMissing:
+        return "key_missing";
+    case FindingCode::UnknownKey:
+        return "unknown_key";
+    case FindingCode::TextNotUtf8:
+        return "text_not_utf8";
+    case FindingCode::MachineEntryMissing:
+        return "machine_entry_missing";
+    case FindingCode::MachineEntryNotUtf8:
+        return "machine_entry_not_utf8";
+    case FindingCode::ValueTooLong:
+        return "value_too_long";
+    case FindingCode::NotANumber:
+        return "not_a_number";
+    case FindingCode::NumberBelow:
+        return "number_below";
+    case FindingCode::NumberNotAbove:
+        return "number_not_above";
+    case FindingCode::QuoteNotClosed:
+        return "quote_not_closed";
+    case FindingCode::TextAfterQuote:
+        return "text_after_quote";
+    case FindingCode::TooManyColumns:
+        return "too_many_columns";
+    case FindingCode::TooFewColumns:
+        return "too_few_columns";
+    case FindingCode::OpeningUnknown:
+        return "opening_unknown";
+    case FindingCode::LengthMissing:
+        return "length_missing";
+    case FindingCode::QuantityNotWhole:
+        return "quantity_not_whole";
     }
     return "unknown";
 }
 
-std::string FindingText(const Finding& finding) {
+namespace {
+
+// The words without the field.
+std::string Words(const Finding& finding) {
     const auto v = [&finding](std::size_t index) { return Value(finding, index); };
     const std::string line = std::to_string(finding.position.line);
     switch (finding.code) {
@@ -295,8 +341,49 @@ std::string FindingText(const Finding& finding) {
         return v(0) + " more gaps not closed";
     case FindingCode::ImplausibleExtents:
         return "part extents " + v(0) + " x " + v(1) + " mm are implausible for wire cutting; check the drawing's unit";
+    case FindingCode::LineNotKeyValue:
+        return "expected 'key = value' or a '#' comment";
+    case FindingCode::KeyMissing:
+        return "a key is missing before '='";
+    case FindingCode::UnknownKey:
+        return "unknown key " + SingleQuoted(v(0));
+    case FindingCode::TextNotUtf8:
+        return "the text is not UTF-8; save the file as UTF-8";
+    case FindingCode::MachineEntryMissing:
+        return "machine_rate. needs a machine entry after the dot";
+    case FindingCode::MachineEntryNotUtf8:
+        return "the machine entry is not UTF-8; save the file as UTF-8";
+    case FindingCode::ValueTooLong:
+        return SingleQuoted(v(0)) + " is longer than " + v(1) + " characters";
+    case FindingCode::NotANumber:
+        return SingleQuoted(v(0)) + " is not a number";
+    case FindingCode::NumberBelow:
+        return SingleQuoted(v(0)) + " is out of range: it must be at least " + v(1) + AtMost(finding);
+    case FindingCode::NumberNotAbove:
+        return SingleQuoted(v(0)) + " is out of range: it must be more than " + v(1) + AtMost(finding);
+    case FindingCode::QuoteNotClosed:
+        return "the quoted field at character " + v(0) + " is not closed";
+    case FindingCode::TextAfterQuote:
+        return "text after the closing quote at character " + v(0);
+    case FindingCode::TooManyColumns:
+        return "the line has " + v(0) + " columns, a job has at most " + v(1);
+    case FindingCode::TooFewColumns:
+        return "the line has " + v(0) + " columns, a job needs at least " + v(1) + " (machine to length)";
+    case FindingCode::OpeningUnknown:
+        return SingleQuoted(v(0)) + " is none of close, open-U, open-all, 0, 1, 2";
+    case FindingCode::LengthMissing:
+        return "a length or a part file is needed";
+    case FindingCode::QuantityNotWhole:
+        return SingleQuoted(v(0)) + " is not a whole number of at least 1";
     }
     return FindingName(finding.code);
+}
+
+} // namespace
+
+std::string FindingText(const Finding& finding) {
+    const std::string& field = finding.position.field;
+    return field.empty() ? Words(finding) : field + ": " + Words(finding);
 }
 
 std::string PositionText(const SourcePosition& position) {
@@ -305,8 +392,6 @@ std::string PositionText(const SourcePosition& position) {
         text += ":" + std::to_string(position.line);
     if (position.column > 0)
         text += ":" + std::to_string(position.column);
-    if (!position.field.empty())
-        text += (text.empty() ? "" : ": ") + position.field;
     return text;
 }
 

@@ -8,11 +8,12 @@
 
 namespace kio {
 
-// The finding's words without its position: "gap of 0.500 mm at (1.000, 2.000) not closed
-// (larger than the tolerance)", "expected a quadrant 1 to 4, found \"5\"".
+// The finding's words without its file and line, after its field if it has one: "gap of 0.500
+// mm at (1.000, 2.000) not closed (larger than the tolerance)", "machine_rate: 'x' is not a
+// number".
 std::string FindingText(const Finding& finding);
 
-// "FILE:LINE:COLUMN", leaving out what is not known.
+// "FILE:LINE:COLUMN", leaving out what is not known; the field is left to FindingText.
 std::string PositionText(const SourcePosition& position);
 
 // "FILE:LINE:COLUMN: words", or the words alone when no position is known.

@@ -5,10 +5,11 @@
 #include "NumberText.h"
 #include "Part.h"
 #include "PartReport.h"
+#include "ReadFile.h"
 #include "TableFile.h"
+#include "TextLines.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <unordered_map>
 
@@ -180,8 +181,8 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
         err << "kio-estimate: cannot read the start-up file " << Quoted(startupPath) << '\n';
         return kExitData;
     }
-    std::ifstream jobs(options.batch, std::ios::binary);
-    if (!jobs) {
+    const auto jobs = ReadFile(options.batch, kMaxBatchFileBytes);
+    if (std::holds_alternative<ReadError>(jobs)) {
         err << "kio-estimate: cannot read the batch file " << Quoted(options.batch) << '\n';
         return kExitData;
     }
@@ -190,31 +191,26 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
            "price_per_part,currency\n";
     bool failed = false;
     bool first = true;
-    std::string text;
-    for (int number = 1; std::getline(jobs, text); ++number) {
-        std::string_view line = text;
+    TextLines lines(std::get<std::string>(jobs));
+    std::string_view line;
+    while (lines.Next(line)) {
+        const auto number = static_cast<int>(lines.Number());
         if (number == 1 && line.starts_with("\xEF\xBB\xBF")) {
             line.remove_prefix(3);
-        }
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
         }
         if (IsBlankLine(line) || (std::exchange(first, false) && IsBatchHeader(line))) {
             continue;
         }
         const BatchLine parsed = ParseBatchLine(line, number);
         const auto* job = std::get_if<BatchJob>(&parsed);
-        const JobResult result = job ? batch.Run(*job) : JobResult{{}, std::get<BatchLineError>(parsed).message};
+        const JobResult result =
+            job ? batch.Run(*job) : JobResult{{}, BatchLineErrorText(std::get<BatchLineError>(parsed))};
         if (result.problem.empty()) {
             out << result.line;
         } else {
             err << "kio-estimate: " << options.batch << ':' << number << ": " << result.problem << '\n';
             failed = true;
         }
-    }
-    if (jobs.bad()) {
-        err << "kio-estimate: cannot read the batch file " << Quoted(options.batch) << " to its end\n";
-        return kExitData;
     }
     return failed ? kExitSomeJobsFailed : kExitOk;
 }

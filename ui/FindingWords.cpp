@@ -18,6 +18,10 @@ std::string Found(const Finding& finding, std::size_t index) {
     return "，实为" + (found.empty() ? std::string("行尾") : Quoted(found));
 }
 
+std::string AtMost(const Finding& finding) {
+    return finding.values.size() > 2 ? "，且不大于 " + Value(finding, 2) : std::string();
+}
+
 std::string Skipped(const Finding& finding, const char* why) {
     return "跳过 " + Value(finding, 0) + " 个 " + Value(finding, 1) + "（" + why + "）";
 }
@@ -159,6 +163,40 @@ std::string FindingWords(const Finding& finding) {
         return "另有 " + v(0) + " 个缺口未闭合";
     case FindingCode::ImplausibleExtents:
         return "零件尺寸 " + v(0) + " × " + v(1) + " mm 不像线切割零件，请检查图纸的单位";
+    case FindingCode::LineNotKeyValue:
+        return "应为“键 = 值”或以 # 开头的注释";
+    case FindingCode::KeyMissing:
+        return "“=”前缺少键名";
+    case FindingCode::UnknownKey:
+        return "未知的键" + Quoted(v(0));
+    case FindingCode::TextNotUtf8:
+        return "文字不是 UTF-8，请把文件存为 UTF-8";
+    case FindingCode::MachineEntryMissing:
+        return "machine_rate. 之后缺少机台";
+    case FindingCode::MachineEntryNotUtf8:
+        return "机台不是 UTF-8，请把文件存为 UTF-8";
+    case FindingCode::ValueTooLong:
+        return Quoted(v(0)) + "超过 " + v(1) + " 个字符";
+    case FindingCode::NotANumber:
+        return Quoted(v(0)) + "不是数字";
+    case FindingCode::NumberBelow:
+        return Quoted(v(0)) + "超出范围：须不小于 " + v(1) + AtMost(finding);
+    case FindingCode::NumberNotAbove:
+        return Quoted(v(0)) + "超出范围：须大于 " + v(1) + AtMost(finding);
+    case FindingCode::QuoteNotClosed:
+        return "第 " + v(0) + " 个字符处的引号没有闭合";
+    case FindingCode::TextAfterQuote:
+        return "第 " + v(0) + " 个字符处的闭合引号之后还有文字";
+    case FindingCode::TooManyColumns:
+        return "这一行有 " + v(0) + " 列，一个作业最多 " + v(1) + " 列";
+    case FindingCode::TooFewColumns:
+        return "这一行有 " + v(0) + " 列，一个作业至少要 " + v(1) + " 列（机台到线长）";
+    case FindingCode::OpeningUnknown:
+        return Quoted(v(0)) + "不是 close、open-U、open-all、0、1、2 之一";
+    case FindingCode::LengthMissing:
+        return "需要线长或零件文件";
+    case FindingCode::QuantityNotWhole:
+        return Quoted(v(0)) + "不是不小于 1 的整数";
     }
     return FindingName(finding.code);
 }

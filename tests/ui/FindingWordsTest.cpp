@@ -2,8 +2,12 @@
 // of the command-line tools and the Chinese of the window, from the same finding.
 
 #include "FindingWords.h"
+
+#include "BatchJobs.h"
 #include "FindingText.h"
 #include "Part.h"
+#include "RatesFile.h"
+#include "StartupFile.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +138,62 @@ TEST(FindingWords, PartReadersSpeakBothLanguages) {
          {"2"},
          At("/nonexistent/p.dxf", 0),
          "/nonexistent/p.dxf: cannot open: No such file or directory",
+         "文件不存在"},
+    };
+    for (const Case& c : cases)
+        ExpectBothLanguages(c);
+}
+
+Finding InFile(Finding finding, const std::string& file) {
+    finding.position.file = file;
+    return finding;
+}
+
+SourcePosition AtField(const std::string& file, std::size_t line, const std::string& field) {
+    SourcePosition position = At(file, line);
+    position.field = field;
+    return position;
+}
+
+TEST(FindingWords, SettingsReadersSpeakBothLanguages) {
+    const Case cases[] = {
+        {"rates",
+         [] { return InFile(ParseRatesText("# rates\r\nhours_per_day = 0\r\n").errors.at(0).finding, "r.ini"); },
+         FindingCode::NumberNotAbove,
+         {"0", "0", "24"},
+         AtField("r.ini", 2, "hours_per_day"),
+         "r.ini:2: hours_per_day: '0' is out of range: it must be more than 0 and at most 24",
+         "第 2 行（hours_per_day）：“0”超出范围：须大于 0，且不大于 24"},
+        {"rates line",
+         [] { return InFile(ParseRatesText("margin 5").errors.at(0).finding, "r.ini"); },
+         FindingCode::LineNotKeyValue,
+         {},
+         At("r.ini", 1),
+         "r.ini:1: expected 'key = value' or a '#' comment",
+         "第 1 行：应为“键 = 值”或以 # 开头的注释"},
+        {"jobs",
+         [] {
+             return InFile(std::get<BatchLineError>(ParseBatchLine("A,B,C,D,0,E,1,0,0,1.5", 3)).problems.at(0),
+                           "jobs.csv");
+         },
+         FindingCode::QuantityNotWhole,
+         {"1.5"},
+         AtField("jobs.csv", 3, "quantity"),
+         "jobs.csv:3: quantity: '1.5' is not a whole number of at least 1",
+         "第 3 行（quantity）：“1.5”不是不小于 1 的整数"},
+        {"jobs line",
+         [] { return InFile(std::get<BatchLineError>(ParseBatchLine("A,\"B,C", 4)).problems.at(0), "jobs.csv"); },
+         FindingCode::QuoteNotClosed,
+         {"3"},
+         At("jobs.csv", 4),
+         "jobs.csv:4: the quoted field at character 3 is not closed",
+         "第 4 行：第 3 个字符处的引号没有闭合"},
+        {"start-up file",
+         [] { return std::get<Finding>(LoadStartupFile("/nonexistent/kio.ini")); },
+         FindingCode::FileMissing,
+         {"2"},
+         At("/nonexistent/kio.ini", 0),
+         "/nonexistent/kio.ini: cannot open: No such file or directory",
          "文件不存在"},
     };
     for (const Case& c : cases)

@@ -2,6 +2,8 @@
 
 #include "Calibrate.h"
 #include "ExactNumber.h"
+#include "FindingText.h"
+#include "ReadFile.h"
 #include "TableChecks.h"
 #include "TableFile.h"
 #include "TableFormats.h"
@@ -27,7 +29,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // A CSV of 540 records is a few hundred kilobytes; anything far larger is not one.
-constexpr std::uintmax_t kMaxTextFileBytes = std::uintmax_t{16} * 1024 * 1024;
+constexpr std::size_t kMaxTextFileBytes = std::size_t{16} * 1024 * 1024;
 
 struct Failure {
     int status;
@@ -96,17 +98,10 @@ std::variant<LoadedTable, Failure> LoadExisting(const TablePath& path, bool allo
 }
 
 std::variant<std::string, Failure> ReadTextFile(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error)
-        return Failure{kTableExitData, path + ": cannot read: " + error.message()};
-    if (size > kMaxTextFileBytes)
-        return Failure{kTableExitData, path + ": " + std::to_string(size) + " bytes, too large for this file"};
-    std::ifstream file(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!file.read(text.data(), static_cast<std::streamsize>(text.size())))
-        return Failure{kTableExitData, path + ": cannot read: " + std::strerror(errno)};
-    return text;
+    auto text = ReadFile(path, kMaxTextFileBytes);
+    if (const auto* error = std::get_if<ReadError>(&text))
+        return Failure{kTableExitData, FindingLine(ReadErrorFinding(*error, path, kMaxTextFileBytes))};
+    return std::get<std::string>(std::move(text));
 }
 
 Failure CsvFailure(const std::string& path, const CsvProblem& problem) {
@@ -309,7 +304,7 @@ Result Check(const Options& options, const TableToolIo& io) {
     const auto& [table, outcome] = std::get<LoadedTable>(loaded);
     const auto labels = ReadLabels(LabelFolder(options, path));
 
-    std::vector<Finding> findings;
+    std::vector<TableFinding> findings;
     const std::uint64_t size = outcome.stamp ? outcome.stamp->size : outcome.bytesRead;
     if (size < kImageSize)
         findings.push_back({"short-file", -1, -1, -1, -1,
