@@ -82,6 +82,8 @@ private:
         return Group{code, Trim(ReadLine()), valueLine};
     }
 
+    // Not the shared line splitter: this loop is the reader's hot path, Trim drops a CR with the
+    // blanks anyway, and the splitter measured a few per cent slower here.
     std::string_view ReadLine() {
         const std::size_t nl = m_bytes.find('\n', m_pos);
         const std::size_t end = nl == std::string_view::npos ? m_bytes.size() : nl;
