@@ -168,7 +168,8 @@ BatchLine ParseBatchLine(std::string_view line, int number) {
         if (const auto opening = ParseOpeningText(field))
             job.opening = *opening;
         else
-            problems.push_back(Problem(FindingCode::OpeningUnknown, {field}, kColumnNames[Opening]));
+            problems.push_back(Problem(FindingCode::OpeningUnknown, {field, "close, open-U, open-all, 0, 1, 2"},
+                                       kColumnNames[Opening]));
     }
     if (std::string& field = fields[Length]; field.empty())
         problems.push_back(Problem(FindingCode::LengthMissing, {}, kColumnNames[Length]));

@@ -125,9 +125,25 @@ enum class FindingCode {
     TextAfterQuote, // character
     TooManyColumns, // columns, most
     TooFewColumns,  // columns, least
-    OpeningUnknown, // value
+    OpeningUnknown, // value, the spellings taken
     LengthMissing,
     QuantityNotWhole, // value
+
+    // Delimited text (kio-table's CSV files); the field is the column's name.
+    CsvSeparatorExpected,
+    CsvQuoteNotClosed,
+    CsvNoHeader,        // the columns expected, as the header writes them
+    CsvUnknownColumn,   // name, the columns expected
+    CsvColumnTwice,     // name, the other column's number (when told)
+    CsvColumnMissing,   // name, the columns expected
+    CsvCellCount,       // cells, cells of the header
+    CsvNotAnIndex,      // value, largest index
+    CsvRecordTwice,     // trim, opening name, thickness, first line
+    CsvSpeedOutOfRange, // value
+    CsvSpeedNotANumber, // value
+    CsvRecordsMissing,  // missing, records, and the first: trim, opening name, thickness
+    CsvNoEntry,         // value, largest index (trim or thickness entries of kio.ini)
+    CsvNoJobs,
 };
 
 struct Finding {

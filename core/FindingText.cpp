@@ -204,6 +204,34 @@ const char* FindingName(FindingCode code) {
         return "length_missing";
     case FindingCode::QuantityNotWhole:
         return "quantity_not_whole";
+    case FindingCode::CsvSeparatorExpected:
+        return "csv_separator_expected";
+    case FindingCode::CsvQuoteNotClosed:
+        return "csv_quote_not_closed";
+    case FindingCode::CsvNoHeader:
+        return "csv_no_header";
+    case FindingCode::CsvUnknownColumn:
+        return "csv_unknown_column";
+    case FindingCode::CsvColumnTwice:
+        return "csv_column_twice";
+    case FindingCode::CsvColumnMissing:
+        return "csv_column_missing";
+    case FindingCode::CsvCellCount:
+        return "csv_cell_count";
+    case FindingCode::CsvNotAnIndex:
+        return "csv_not_an_index";
+    case FindingCode::CsvRecordTwice:
+        return "csv_record_twice";
+    case FindingCode::CsvSpeedOutOfRange:
+        return "csv_speed_out_of_range";
+    case FindingCode::CsvSpeedNotANumber:
+        return "csv_speed_not_a_number";
+    case FindingCode::CsvRecordsMissing:
+        return "csv_records_missing";
+    case FindingCode::CsvNoEntry:
+        return "csv_no_entry";
+    case FindingCode::CsvNoJobs:
+        return "csv_no_jobs";
     }
     return "unknown";
 }
@@ -370,11 +398,45 @@ std::string Words(const Finding& finding) {
     case FindingCode::TooFewColumns:
         return "the line has " + v(0) + " columns, a job needs at least " + v(1) + " (machine to length)";
     case FindingCode::OpeningUnknown:
-        return SingleQuoted(v(0)) + " is none of close, open-U, open-all, 0, 1, 2";
+        return SingleQuoted(v(0)) + " is none of " + v(1);
     case FindingCode::LengthMissing:
         return "a length or a part file is needed";
     case FindingCode::QuantityNotWhole:
         return SingleQuoted(v(0)) + " is not a whole number of at least 1";
+    case FindingCode::CsvSeparatorExpected:
+        return "expected a separator or the end of the line after a quoted cell";
+    case FindingCode::CsvQuoteNotClosed:
+        return "the quoted cell that starts here has no closing quote";
+    case FindingCode::CsvNoHeader:
+        return "no header line; expected " + v(0);
+    case FindingCode::CsvUnknownColumn:
+        return "unknown column " + SingleQuoted(v(0)) + "; expected " + v(1);
+    case FindingCode::CsvColumnTwice:
+        return "column " + SingleQuoted(v(0)) + " is given twice" +
+               (finding.values.size() > 1 ? " (also column " + v(1) + ")" : std::string());
+    case FindingCode::CsvColumnMissing:
+        return "the header has no column " + SingleQuoted(v(0)) + "; expected " + v(1);
+    case FindingCode::CsvCellCount:
+        return v(0) + " cells; expected " + v(1) + " as in the header";
+    case FindingCode::CsvNotAnIndex:
+        return SingleQuoted(v(0)) + " is not an index; expected 0 … " + v(1);
+    case FindingCode::CsvRecordTwice:
+        return "record trim " + v(0) + ", " + v(1) + ", thickness " + v(2) + " is given twice (first on line " + v(3) +
+               ")";
+    case FindingCode::CsvSpeedOutOfRange:
+        return SingleQuoted(v(0)) + " is beyond the range of a binary64 number";
+    case FindingCode::CsvSpeedNotANumber:
+        return SingleQuoted(v(0)) +
+               " is not a number; expected a decimal such as 12.5 or 1e-3 (with '.' as the decimal point), inf, -inf "
+               "or nan";
+    case FindingCode::CsvRecordsMissing:
+        return v(0) + " of " + v(1) + " records missing, the first is trim " + v(2) + ", " + v(3) + ", thickness " +
+               v(4) + "; expected one line for each trim 0 … 8, opening 0 … 2 and thickness 0 … 19";
+    case FindingCode::CsvNoEntry:
+        return SingleQuoted(v(0)) + " is no " + finding.position.field +
+               " entry of kio.ini that has table rows; expected its text or #0 … #" + v(1);
+    case FindingCode::CsvNoJobs:
+        return "no jobs after the header line";
     }
     return FindingName(finding.code);
 }

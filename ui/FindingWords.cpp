@@ -192,11 +192,41 @@ std::string FindingWords(const Finding& finding) {
     case FindingCode::TooFewColumns:
         return "这一行有 " + v(0) + " 列，一个作业至少要 " + v(1) + " 列（机台到线长）";
     case FindingCode::OpeningUnknown:
-        return Quoted(v(0)) + "不是 close、open-U、open-all、0、1、2 之一";
+        return Quoted(v(0)) + "不是 " + v(1) + " 之一";
     case FindingCode::LengthMissing:
         return "需要线长或零件文件";
     case FindingCode::QuantityNotWhole:
         return Quoted(v(0)) + "不是不小于 1 的整数";
+    case FindingCode::CsvSeparatorExpected:
+        return "带引号的单元格之后应为分隔符或行尾";
+    case FindingCode::CsvQuoteNotClosed:
+        return "从这里开始的带引号的单元格没有闭合引号";
+    case FindingCode::CsvNoHeader:
+        return "没有标题行，应为 " + v(0);
+    case FindingCode::CsvUnknownColumn:
+        return "未知的列" + Quoted(v(0)) + "，应为 " + v(1);
+    case FindingCode::CsvColumnTwice:
+        return "列" + Quoted(v(0)) + "出现了两次" +
+               (finding.values.size() > 1 ? "（另一次是第 " + v(1) + " 列）" : std::string());
+    case FindingCode::CsvColumnMissing:
+        return "标题行中没有列" + Quoted(v(0)) + "，应有 " + v(1);
+    case FindingCode::CsvCellCount:
+        return "有 " + v(0) + " 个单元格，应与标题行一样有 " + v(1) + " 个";
+    case FindingCode::CsvNotAnIndex:
+        return Quoted(v(0)) + "不是序号，应为 0 到 " + v(1);
+    case FindingCode::CsvRecordTwice:
+        return "记录（修刀 " + v(0) + "、" + v(1) + "、厚度 " + v(2) + "）出现了两次（第一次在第 " + v(3) + " 行）";
+    case FindingCode::CsvSpeedOutOfRange:
+        return Quoted(v(0)) + "超出双精度数的范围";
+    case FindingCode::CsvSpeedNotANumber:
+        return Quoted(v(0)) + "不是数字，应为 12.5 或 1e-3 这样的小数（小数点用“.”）、inf、-inf 或 nan";
+    case FindingCode::CsvRecordsMissing:
+        return "共 " + v(1) + " 条记录，缺少 " + v(0) + " 条，第一条是修刀 " + v(2) + "、" + v(3) + "、厚度 " + v(4) +
+               "；每个修刀 0–8、开口 0–2、厚度 0–19 都应有一行";
+    case FindingCode::CsvNoEntry:
+        return Quoted(v(0)) + "不是 kio.ini 中有表行的条目，应为条目文字或 #0 到 #" + v(1);
+    case FindingCode::CsvNoJobs:
+        return "标题行之后没有作业";
     }
     return FindingName(finding.code);
 }

@@ -8,6 +8,7 @@
 #include "Part.h"
 #include "RatesFile.h"
 #include "StartupFile.h"
+#include "TableFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -149,8 +150,8 @@ Finding InFile(Finding finding, const std::string& file) {
     return finding;
 }
 
-SourcePosition AtField(const std::string& file, std::size_t line, const std::string& field) {
-    SourcePosition position = At(file, line);
+SourcePosition AtField(const std::string& file, std::size_t line, const std::string& field, std::size_t column = 0) {
+    SourcePosition position = At(file, line, column);
     position.field = field;
     return position;
 }
@@ -188,6 +189,24 @@ TEST(FindingWords, SettingsReadersSpeakBothLanguages) {
          At("jobs.csv", 4),
          "jobs.csv:4: the quoted field at character 3 is not closed",
          "第 4 行：第 3 个字符处的引号没有闭合"},
+        {"table csv",
+         [] { return InFile(std::get<Finding>(ReadTableCsv("trim,opening\r\n0,\"1\r\n")), "t.csv"); },
+         FindingCode::CsvQuoteNotClosed,
+         {},
+         At("t.csv", 2, 3),
+         "t.csv:2:3: the quoted cell that starts here has no closing quote",
+         "第 2 行第 3 列：从这里开始的带引号的单元格没有闭合引号"},
+        {"table csv column",
+         [] {
+             return InFile(std::get<Finding>(ReadTableCsv("trim,opening,thickness,pass1,pass2,pass3,pass4,pass5,pass6,"
+                                                          "pass7,pass8,pass9\n0,0,x,1,2,3,4,5,6,7,8,9\n")),
+                           "t.csv");
+         },
+         FindingCode::CsvNotAnIndex,
+         {"x", "19"},
+         AtField("t.csv", 2, "thickness", 5),
+         "t.csv:2:5: thickness: 'x' is not an index; expected 0 … 19",
+         "第 2 行第 5 列（thickness）：“x”不是序号，应为 0 到 19"},
         {"start-up file",
          [] { return std::get<Finding>(LoadStartupFile("/nonexistent/kio.ini")); },
          FindingCode::FileMissing,

@@ -104,10 +104,9 @@ std::variant<std::string, Failure> ReadTextFile(const std::string& path) {
     return std::get<std::string>(std::move(text));
 }
 
-Failure CsvFailure(const std::string& path, const CsvProblem& problem) {
-    const std::string where =
-        problem.line > 0 ? path + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) : path;
-    return {kTableExitData, where + ": " + problem.message};
+Failure CsvFailure(const std::string& path, CsvProblem problem) {
+    problem.position.file = path;
+    return {kTableExitData, FindingLine(problem)};
 }
 
 // The labels of a data folder; none when it has no kio.ini.
