@@ -6,6 +6,7 @@
 //   kio_bench_drawing --file FILE      reads and measures FILE once, prints seconds and the answer
 
 #include "Part.h"
+#include "PartReport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,7 +71,7 @@ int ReadOnce(const char* path) {
     const auto read = kio::drawing::ReadPart(path);
     const double took = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     if (const auto* error = std::get_if<kio::drawing::PartError>(&read)) {
-        std::fprintf(stderr, "%s\n", error->message.c_str());
+        std::fprintf(stderr, "%s\n", kio::drawing::PartErrorText(*error).c_str());
         return 3;
     }
     const auto& part = std::get<kio::drawing::PartSummary>(read);

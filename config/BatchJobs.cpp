@@ -2,6 +2,8 @@
 #include "EntryText.h"
 
 #include "FieldText.h"
+#include "FindingText.h"
+#include "TextLines.h"
 
 #include "NumberText.h"
 #include "OpeningName.h"
@@ -24,8 +26,14 @@ constexpr std::string_view kLengthAlias = "part";
 // Batch columns of the selections, in StartupList order.
 constexpr std::array<Column, kListKeyCount> kSelectionColumns = {Machine, Wire, Material, Trim, Thickness};
 
+Finding Problem(FindingCode code, std::vector<std::string> values, std::string_view column = {}) {
+    Finding finding{code, std::move(values), {}};
+    finding.position.field = column;
+    return finding;
+}
+
 // The fields of one line, or what makes the line unreadable as CSV.
-std::variant<std::vector<std::string>, std::string> SplitFields(std::string_view line) {
+std::variant<std::vector<std::string>, Finding> SplitFields(std::string_view line) {
     std::vector<std::string> fields;
     std::size_t pos = 0;
     while (true) {
@@ -38,7 +46,7 @@ std::variant<std::vector<std::string>, std::string> SplitFields(std::string_view
             while (true) {
                 const std::size_t quote = line.find('"', pos);
                 if (quote == std::string_view::npos)
-                    return "the quoted field at character " + std::to_string(column) + " is not closed";
+                    return Problem(FindingCode::QuoteNotClosed, {std::to_string(column)});
                 field.append(line.substr(pos, quote - pos));
                 pos = quote + 1;
                 if (pos < line.size() && line[pos] == '"') {
@@ -51,7 +59,7 @@ std::variant<std::vector<std::string>, std::string> SplitFields(std::string_view
             while (pos < line.size() && IsBlank(line[pos]))
                 ++pos;
             if (pos < line.size() && line[pos] != ',')
-                return "text after the closing quote at character " + std::to_string(pos + 1);
+                return Problem(FindingCode::TextAfterQuote, {std::to_string(pos + 1)});
         } else {
             const std::size_t comma = std::min(line.find(',', pos), line.size());
             field = StripBlanks(line.substr(pos, comma - pos));
@@ -65,15 +73,14 @@ std::variant<std::vector<std::string>, std::string> SplitFields(std::string_view
 }
 
 // The used fields: refuses a line that is too short or has something beyond the last column.
-std::optional<std::string> CheckFieldCount(std::vector<std::string>& fields) {
+std::optional<Finding> CheckFieldCount(std::vector<std::string>& fields) {
     while (fields.size() > kBatchColumnCount && fields.back().empty())
         fields.pop_back();
     if (fields.size() > kBatchColumnCount)
-        return "the line has " + std::to_string(fields.size()) + " columns, a job has at most " +
-               std::to_string(kBatchColumnCount);
+        return Problem(FindingCode::TooManyColumns, {std::to_string(fields.size()), std::to_string(kBatchColumnCount)});
     if (fields.size() < kBatchRequiredColumns)
-        return "the line has " + std::to_string(fields.size()) + " columns, a job needs at least " +
-               std::to_string(kBatchRequiredColumns) + " (machine to length)";
+        return Problem(FindingCode::TooFewColumns,
+                       {std::to_string(fields.size()), std::to_string(kBatchRequiredColumns)});
     fields.resize(kBatchColumnCount);
     return std::nullopt;
 }
@@ -85,15 +92,15 @@ bool LooksLikeNumber(std::string_view text) {
     return text.find_first_not_of("0123456789+-.eEdD \t") == std::string_view::npos;
 }
 
-std::optional<double> ReadNumber(std::string_view column, std::string_view text, std::vector<std::string>& problems) {
+std::optional<double> ReadNumber(std::string_view column, std::string_view text, std::vector<Finding>& problems) {
     if (text.size() > kScreenNumberMaxChars) {
-        problems.push_back(std::string(column) + ": " + Quoted(text) + " is longer than " +
-                           std::to_string(kScreenNumberMaxChars) + " characters");
+        problems.push_back(
+            Problem(FindingCode::ValueTooLong, {std::string(text), std::to_string(kScreenNumberMaxChars)}, column));
         return std::nullopt;
     }
     const auto number = ReadScreenNumber(text);
     if (!number)
-        problems.push_back(std::string(column) + ": " + Quoted(text) + " is not a number");
+        problems.push_back(Problem(FindingCode::NotANumber, {std::string(text)}, column));
     return number;
 }
 
@@ -122,16 +129,21 @@ bool IsBatchHeader(std::string_view line) {
 }
 
 BatchLine ParseBatchLine(std::string_view line, int number) {
+    const auto atLine = [number](std::vector<Finding> problems) {
+        for (Finding& problem : problems)
+            problem.position.line = static_cast<std::size_t>(number);
+        return BatchLineError{number, std::move(problems)};
+    };
     auto split = SplitFields(line);
-    if (auto* problem = std::get_if<std::string>(&split))
-        return BatchLineError{number, std::move(*problem)};
+    if (auto* problem = std::get_if<Finding>(&split))
+        return atLine({std::move(*problem)});
     auto& fields = std::get<std::vector<std::string>>(split);
     if (auto problem = CheckFieldCount(fields))
-        return BatchLineError{number, std::move(*problem)};
+        return atLine({std::move(*problem)});
 
     BatchJob job;
     job.line = number;
-    std::vector<std::string> problems;
+    std::vector<Finding> problems;
     for (std::size_t list = 0; list < kSelectionColumns.size(); ++list) {
         std::string& field = fields[kSelectionColumns[list]];
         if (!field.empty())
@@ -141,10 +153,11 @@ BatchLine ParseBatchLine(std::string_view line, int number) {
         if (const auto opening = ParseOpeningName(field))
             job.opening = *opening;
         else
-            problems.push_back("opening: " + Quoted(field) + " is none of " + std::string(kOpeningNamesText));
+            problems.push_back(
+                Problem(FindingCode::OpeningUnknown, {field, std::string(kOpeningNamesText)}, kColumnNames[Opening]));
     }
     if (std::string& field = fields[Length]; field.empty())
-        problems.emplace_back("length: a length or a part file is needed");
+        problems.push_back(Problem(FindingCode::LengthMissing, {}, kColumnNames[Length]));
     else if (LooksLikeNumber(field))
         job.length = ReadNumber(kColumnNames[Length], field, problems);
     else
@@ -157,15 +170,19 @@ BatchLine ParseBatchLine(std::string_view line, int number) {
         if (const auto quantity = ReadQuantity(field))
             job.quantity = *quantity;
         else
-            problems.push_back("quantity: " + Quoted(field) + " is not a whole number of at least 1");
+            problems.push_back(Problem(FindingCode::QuantityNotWhole, {field}, kColumnNames[Quantity]));
     }
 
     if (problems.empty())
         return job;
-    std::string message = problems.front();
-    for (std::size_t i = 1; i < problems.size(); ++i)
-        message += "; " + problems[i];
-    return BatchLineError{number, std::move(message)};
+    return atLine(std::move(problems));
+}
+
+std::string BatchLineErrorText(const BatchLineError& error) {
+    std::string text;
+    for (const Finding& problem : error.problems)
+        text += (text.empty() ? "" : "; ") + FindingText(problem);
+    return text;
 }
 
 BatchRead ParseBatchText(std::string_view text) {
@@ -179,15 +196,11 @@ BatchRead ParseBatchText(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     read.jobs.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    int number = 0;
     bool first = true;
-    while (!text.empty()) {
-        ++number;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        const auto number = static_cast<int>(lines.Number());
         if (StripBlanks(line).empty())
             continue;
         if (std::exchange(first, false) && IsBatchHeader(line)) {

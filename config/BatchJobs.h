@@ -12,10 +12,12 @@
 // one, is refused. An empty field takes the default: the default selection, the opening
 // open U, quantity 1, and the corners and holes of the part file, or 0 with a length.
 
+#include "Finding.h"
 #include "Rules.h"
 #include "StartupFile.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +29,8 @@ namespace kio {
 
 inline constexpr int kBatchColumnCount = 10;
 inline constexpr int kBatchRequiredColumns = 7;
+// Far more jobs than a day's work; a file named by mistake is not read whole.
+inline constexpr std::size_t kMaxBatchFileBytes = 64u << 20;
 
 struct BatchJob {
     int line = 0; // counted from 1
@@ -45,12 +49,15 @@ struct BatchJob {
 
 struct BatchLineError {
     int line = 0;
-    std::string message; // every problem of the line, separated by "; "
+    std::vector<Finding> problems; // every problem of the line, each at the line and its column
 
     friend bool operator==(const BatchLineError&, const BatchLineError&) = default;
 };
 
 using BatchLine = std::variant<BatchJob, BatchLineError>;
+
+// "column: problem; column: problem" in English, for standard error.
+std::string BatchLineErrorText(const BatchLineError& error);
 
 // True for a line that names the columns: machine, wire, material, trim, opening, thickness,
 // length (or part), corners, holes, quantity, in this order, in any case, the trailing ones

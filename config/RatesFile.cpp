@@ -2,13 +2,13 @@
 
 #include "EntryText.h"
 #include "FieldText.h"
+#include "FindingText.h"
 #include "NumberText.h"
 #include "RateFields.h"
+#include "ReadFile.h"
+#include "TextLines.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 
 namespace kio {
 namespace {
@@ -17,6 +17,10 @@ constexpr std::string_view kMachineRatePrefix = "machine_rate.";
 
 constexpr double kNoLimit = kNoRateLimit;
 
+Finding Problem(FindingCode code, std::vector<std::string> values = {}) {
+    return {code, std::move(values), {}};
+}
+
 std::string ReadText(std::string_view value) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
@@ -24,63 +28,68 @@ std::string ReadText(std::string_view value) {
 }
 
 std::optional<double> ReadNumber(std::string_view value, double least, bool leastIncluded, double most,
-                                 std::string& problem) {
+                                 std::optional<Finding>& problem) {
     if (value.size() > kScreenNumberMaxChars) {
-        problem = Quoted(value) + " is longer than " + std::to_string(kScreenNumberMaxChars) + " characters";
+        problem = Problem(FindingCode::ValueTooLong, {std::string(value), std::to_string(kScreenNumberMaxChars)});
         return std::nullopt;
     }
     const auto number = ReadScreenNumber(value);
     if (!number) {
-        problem = Quoted(value) + " is not a number";
+        problem = Problem(FindingCode::NotANumber, {std::string(value)});
         return std::nullopt;
     }
     const bool tooSmall = leastIncluded ? *number < least : *number <= least;
     if (tooSmall || *number > most) {
-        problem = Quoted(value) + " is out of range: it must be ";
-        problem += leastIncluded ? "at least " : "more than ";
-        problem += FormatScreenNumber(least);
+        problem = Problem(leastIncluded ? FindingCode::NumberBelow : FindingCode::NumberNotAbove,
+                          {std::string(value), FormatScreenNumber(least)});
         if (most < kNoLimit)
-            problem += " and at most " + FormatScreenNumber(most);
+            problem->values.push_back(FormatScreenNumber(most));
         return std::nullopt;
     }
     return number;
 }
 
+// The problem of a key's value, with the key as its field.
+std::optional<Finding> OfKey(std::string_view key, std::optional<Finding> problem) {
+    problem->position.field = std::string(key);
+    return problem;
+}
+
 // Applies one "key = value" line; returns what is wrong with it, or nothing.
-std::optional<std::string> ApplyLine(std::string_view line, RatesSettings& settings) {
+std::optional<Finding> ApplyLine(std::string_view line, RatesSettings& settings) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
-        return "expected 'key = value' or a '#' comment";
+        return Problem(FindingCode::LineNotKeyValue);
     const std::string_view key = StripBlanks(line.substr(0, equals));
     const std::string_view value = StripBlanks(line.substr(equals + 1));
     if (key.empty())
-        return "a key is missing before '='";
+        return Problem(FindingCode::KeyMissing);
 
     if (key == "shop_name" || key == "currency") {
         (key == "shop_name" ? settings.shopName : settings.rates.currency) = ReadText(value);
         return std::nullopt;
     }
-    std::string problem;
+    std::optional<Finding> problem;
     for (const RateField& number : kRateFields) {
         if (key != number.key)
             continue;
         const auto read = ReadNumber(value, number.least, number.leastIncluded, number.most, problem);
         if (!read)
-            return std::string(key) + ": " + problem;
+            return OfKey(key, std::move(problem));
         settings.rates.*number.member = *read;
         return std::nullopt;
     }
     if (key.starts_with(kMachineRatePrefix)) {
         const std::string_view machine = StripBlanks(key.substr(kMachineRatePrefix.size()));
         if (machine.empty())
-            return "machine_rate. needs a machine entry after the dot";
+            return Problem(FindingCode::MachineEntryMissing);
         const auto read = ReadNumber(value, 0, true, kNoLimit, problem);
         if (!read)
-            return std::string(key) + ": " + problem;
+            return OfKey(key, std::move(problem));
         settings.machineRates.insert_or_assign(std::string(machine), *read);
         return std::nullopt;
     }
-    return "unknown key " + Quoted(key);
+    return Problem(FindingCode::UnknownKey, {std::string(key)});
 }
 
 } // namespace
@@ -102,45 +111,35 @@ RatesRead ParseRatesText(std::string_view text) {
     }
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    int number = 0;
-    while (!text.empty()) {
-        ++number;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
         line = StripBlanks(line);
         if (line.empty() || line.front() == '#')
             continue;
-        if (auto problem = ApplyLine(line, read.settings))
-            read.errors.push_back({number, std::move(*problem)});
+        if (auto problem = ApplyLine(line, read.settings)) {
+            problem->position.line = lines.Number();
+            read.errors.push_back({static_cast<int>(lines.Number()), std::move(*problem)});
+        }
     }
     return read;
 }
 
 RatesRead ReadRatesFile(const std::string& path) {
-    RatesRead read;
-    errno = 0;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        read.source = errno == ENOENT || errno == ENOTDIR ? RatesSource::Missing : RatesSource::Unreadable;
+    auto text = ReadFile(path, kMaxRatesFileBytes);
+    if (const auto* error = std::get_if<ReadError>(&text)) {
+        RatesRead read;
+        read.source = error->code == ReadErrorCode::Missing ? RatesSource::Missing : RatesSource::Unreadable;
+        read.problem = ReadErrorFinding(*error, path, kMaxRatesFileBytes);
         return read;
     }
-    std::string text;
-    std::array<char, 4096> buffer;
-    std::size_t count = 0;
-    while ((count = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0)
-        text.append(buffer.data(), count);
-    if (std::ferror(file.get())) {
-        read.source = RatesSource::Unreadable;
-        return read;
-    }
-    return ParseRatesText(text);
+    return ParseRatesText(std::get<std::string>(text));
 }
 
 std::string DescribeRatesError(const std::string& path, const RatesLineError& error) {
-    return path + ":" + std::to_string(error.line) + ": " + error.message;
+    Finding finding = error.finding;
+    finding.position.file = path;
+    return FindingLine(finding);
 }
 
 } // namespace kio

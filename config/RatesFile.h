@@ -10,6 +10,7 @@
 // changes nothing: the key keeps its default, or its value from an earlier good line. A key given twice takes its last
 // good value.
 
+#include "Finding.h"
 #include "Quote.h"
 
 #include <map>
@@ -35,8 +36,8 @@ struct RatesSettings {
 };
 
 struct RatesLineError {
-    int line = 0; // counted from 1
-    std::string message;
+    int line = 0;    // counted from 1
+    Finding finding; // at the line, its field the key when the value is wrong
 
     friend bool operator==(const RatesLineError&, const RatesLineError&) = default;
 };
@@ -51,12 +52,16 @@ struct RatesRead {
     RatesSettings settings;
     RatesSource source = RatesSource::File;
     std::vector<RatesLineError> errors;
+    std::optional<Finding> problem; // why the file is Missing or Unreadable
 };
+
+// Far more than any shop's rates; a file named by mistake is not read whole.
+inline constexpr std::size_t kMaxRatesFileBytes = 16u << 20;
 
 RatesRead ParseRatesText(std::string_view text);
 RatesRead ReadRatesFile(const std::string& path);
 
-// "PATH:LINE: message", for standard error or a message box.
+// "PATH:LINE: key: problem" in English, for standard error.
 std::string DescribeRatesError(const std::string& path, const RatesLineError& error);
 
 } // namespace kio

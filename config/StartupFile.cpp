@@ -1,8 +1,8 @@
 #include "StartupFile.h"
 
+#include "ReadFile.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 
 namespace kio {
 namespace {
@@ -156,20 +156,20 @@ StartupSettings ParseStartupText(std::string_view bytes) {
     return ReadSettings(nextByte);
 }
 
+std::variant<StartupSettings, Finding> LoadStartupFile(const std::string& path) {
+    const auto bytes = ReadFile(path, kMaxStartupFileBytes);
+    if (const auto* error = std::get_if<ReadError>(&bytes)) {
+        return ReadErrorFinding(*error, path, kMaxStartupFileBytes);
+    }
+    return ParseStartupText(std::get<std::string>(bytes));
+}
+
 std::optional<StartupSettings> ReadStartupFile(const std::string& path) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        return std::nullopt;
+    auto read = LoadStartupFile(path);
+    if (auto* settings = std::get_if<StartupSettings>(&read)) {
+        return std::move(*settings);
     }
-    auto nextByte = [&]() -> int {
-        const int byte = std::getc(file.get());
-        return byte == EOF ? kEndOfText : byte;
-    };
-    StartupSettings settings = ReadSettings(nextByte);
-    if (std::ferror(file.get())) {
-        return std::nullopt;
-    }
-    return settings;
+    return std::nullopt;
 }
 
 } // namespace kio

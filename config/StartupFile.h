@@ -25,10 +25,13 @@
 
 #include "EntryText.h"
 
+#include "Finding.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace kio {
@@ -60,8 +63,13 @@ struct StartupSettings {
 
 // Reads the text as the file reader does (the text ends at the first 0x1A byte).
 StartupSettings ParseStartupText(std::string_view bytes);
-// Nothing when the file cannot be opened or a read fails. Reading stops at the end key, so
-// nothing after it is read from the file.
+// A file larger than this is not read: far more than any shop's lists.
+inline constexpr std::size_t kMaxStartupFileBytes = 16u << 20;
+
+// The file read whole as ParseStartupText reads text (nothing after the end key counts), or why
+// it cannot be read, as a finding at the file.
+std::variant<StartupSettings, Finding> LoadStartupFile(const std::string& path);
+// Nothing when the file cannot be read.
 std::optional<StartupSettings> ReadStartupFile(const std::string& path);
 
 } // namespace kio

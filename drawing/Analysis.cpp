@@ -30,14 +30,15 @@ struct Item {
 constexpr std::uint32_t kLineKind = 0;
 static_assert(std::is_same_v<std::variant_alternative_t<kLineKind, decltype(Piece::shape)>, Line>);
 
-std::string Format(const char* format, double a, double b = 0, double c = 0) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, a, b, c);
+// A value of a finding, as the words of every language show it.
+std::string Number(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
-std::string Count(std::size_t n, const char* what) {
-    return std::to_string(n) + " " + what;
+Finding Count(FindingCode code, std::size_t n) {
+    return {code, {std::to_string(n)}, {}};
 }
 
 // Cells of a grid four times as big as the search radius: a point's neighbours within the radius
@@ -276,7 +277,7 @@ private:
     PointGrid m_ends;
 };
 
-void WarnGaps(const std::vector<Vec2>& ends, double tolerance, std::vector<std::string>& warnings) {
+void WarnGaps(const std::vector<Vec2>& ends, double tolerance, std::vector<Finding>& warnings) {
     const double radius = 100 * tolerance;
     PointGrid grid(radius, ends.size());
     for (std::uint32_t i = 0; i < ends.size(); ++i)
@@ -295,13 +296,14 @@ void WarnGaps(const std::vector<Vec2>& ends, double tolerance, std::vector<std::
         if (best == UINT32_MAX || best < i)
             continue;
         if (reported++ < 20)
-            warnings.push_back(Format("gap of %.3f mm at (%.3f, %.3f) not closed (larger than the tolerance)",
-                                      bestDistance, ends[i].x, ends[i].y));
+            warnings.push_back({FindingCode::GapNotClosed,
+                                {Number("%.3f", bestDistance), Number("%.3f", ends[i].x), Number("%.3f", ends[i].y)},
+                                {}});
         else
             ++more;
     }
     if (more > 0)
-        warnings.push_back(Count(more, "more gaps not closed"));
+        warnings.push_back(Count(FindingCode::MoreGapsNotClosed, more));
 }
 
 // An arc's samples lie within its circle's box; one inside the extents so far cannot widen them.
@@ -312,7 +314,7 @@ bool InsideExtents(const Piece& piece, Vec2 lo, Vec2 hi) {
 }
 
 void WarnExtents(const std::vector<Item>& loose, const std::vector<Item>& paths, const std::vector<Piece>& pieces,
-                 std::vector<std::string>& warnings) {
+                 std::vector<Finding>& warnings) {
     if (loose.empty() && paths.empty())
         return;
     constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -341,9 +343,8 @@ void WarnExtents(const std::vector<Item>& loose, const std::vector<Item>& paths,
         }
     const double size = std::max(hi.x - lo.x, hi.y - lo.y);
     if (size > 2000 || size < 0.1)
-        warnings.push_back(Format("part extents %.4g x %.4g mm are implausible for wire cutting; check the drawing's "
-                                  "unit",
-                                  hi.x - lo.x, hi.y - lo.y));
+        warnings.push_back(
+            {FindingCode::ImplausibleExtents, {Number("%.4g", hi.x - lo.x), Number("%.4g", hi.y - lo.y)}, {}});
 }
 
 } // namespace
@@ -374,16 +375,16 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
             (piece.path < 0 ? loose : paths).push_back(item);
     }
     if (broken > 0)
-        result.warnings.push_back(Count(broken, "pieces with coordinates out of range skipped"));
+        result.warnings.push_back(Count(FindingCode::PiecesOutOfRange, broken));
     if (zero > 0)
-        result.warnings.push_back(Count(zero, "zero-length pieces skipped"));
+        result.warnings.push_back(Count(FindingCode::PiecesZeroLength, zero));
     if (tiny > 0)
-        result.warnings.push_back(Count(tiny, "pieces shorter than the tolerance skipped"));
+        result.warnings.push_back(Count(FindingCode::PiecesTooShort, tiny));
 
     if (!loose.empty()) {
         SortCanonically(loose, pieces);
         if (const std::size_t dropped = DropDuplicates(loose, tolerance); dropped > 0)
-            result.warnings.push_back(Count(dropped, "duplicate entities counted once"));
+            result.warnings.push_back(Count(FindingCode::DuplicateEntities, dropped));
         std::vector<std::uint32_t> order;
         std::vector<std::size_t> ends;
         std::vector<bool> closed;

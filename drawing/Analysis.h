@@ -32,7 +32,7 @@ struct Analysis {
     double length = 0;
     int corners = 0;
     int holes = 0;
-    std::vector<std::string> warnings;
+    std::vector<Finding> warnings;
 };
 
 // The model's coordinates are taken as mm (scale it first). Loose pieces (path -1) are chained;

@@ -30,8 +30,12 @@ struct Failure {
     DxfError error;
 };
 
-[[noreturn]] void Fail(std::size_t line, std::string expected) {
-    throw Failure{{line, std::move(expected)}};
+[[noreturn]] void Fail(std::size_t line, FindingCode code, std::vector<std::string> values = {}) {
+    throw Failure{{code, std::move(values), LinePosition(line)}};
+}
+
+Finding Warning(FindingCode code, std::vector<std::string> values = {}, std::size_t line = 0) {
+    return {code, std::move(values), LinePosition(line)};
 }
 
 std::string_view Trim(std::string_view s) {
@@ -71,14 +75,15 @@ private:
         int code = 0;
         const auto [end, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
         if (ec != std::errc{} || end != codeText.data() + codeText.size() || code < -5 || code > 1071)
-            Fail(codeLine,
-                 "a group code (an integer from -5 to 1071), found \"" + std::string(codeText.substr(0, 20)) + "\"");
+            Fail(codeLine, FindingCode::DxfGroupCode, {std::string(codeText.substr(0, 20))});
         if (m_pos >= m_bytes.size())
-            Fail(m_line, "a value for group code " + std::to_string(code) + ", found the end of the file");
+            Fail(m_line, FindingCode::DxfGroupValue, {std::to_string(code)});
         const std::size_t valueLine = m_line;
         return Group{code, Trim(ReadLine()), valueLine};
     }
 
+    // Not the shared line splitter: this loop is the reader's hot path, Trim drops a CR with the
+    // blanks anyway, and the splitter measured a few per cent slower here.
     std::string_view ReadLine() {
         const std::size_t nl = m_bytes.find('\n', m_pos);
         const std::size_t end = nl == std::string_view::npos ? m_bytes.size() : nl;
@@ -101,15 +106,14 @@ double Number(const Group& g) {
         text.remove_prefix(1);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v))
-        Fail(g.line, "a number for group code " + std::to_string(g.code) + ", found \"" +
-                         std::string(g.value.substr(0, 20)) + "\"");
+        Fail(g.line, FindingCode::DxfNumber, {std::to_string(g.code), std::string(g.value.substr(0, 20))});
     return v;
 }
 
 int Integer(const Group& g) {
     const double v = Number(g);
     if (v < -2147483648.0 || v > 2147483647.0)
-        Fail(g.line, "an integer for group code " + std::to_string(g.code));
+        Fail(g.line, FindingCode::DxfInteger, {std::to_string(g.code)});
     return static_cast<int>(v);
 }
 
@@ -224,16 +228,16 @@ public:
     Model Run() {
         while (auto g = m_tokens.Next()) {
             if (g->code != 0)
-                Fail(g->line, "a group code 0 starting a section, found code " + std::to_string(g->code));
+                Fail(g->line, FindingCode::DxfSectionStart, {std::to_string(g->code)});
             if (g->value == "EOF") {
                 m_sawEof = true;
                 break;
             }
             if (g->value != "SECTION")
-                Fail(g->line, "SECTION or EOF, found \"" + std::string(g->value.substr(0, 20)) + "\"");
+                Fail(g->line, FindingCode::DxfSectionOrEof, {std::string(g->value.substr(0, 20))});
             const auto name = m_tokens.Next();
             if (!name || name->code != 2)
-                Fail(g->line + 2, "a section name (group code 2)");
+                Fail(g->line + 2, FindingCode::DxfSectionName);
             ReadSection(name->value);
         }
         return Expand();
@@ -266,7 +270,7 @@ private:
                 const Group* n = e.Find(2);
                 const std::string blockName = n ? std::string(n->value) : std::string();
                 if (m_blocks.contains(blockName) || blockName.empty() || blockName == "*ENTITIES")
-                    Fail(e.line, "a block name that is new and not empty");
+                    Fail(e.line, FindingCode::DxfBlockName);
                 block = &m_blocks[blockName];
                 block->base = {e.Get(10), e.Get(20)};
             } else if (name == "BLOCKS" && e.type == "ENDBLK") {
@@ -276,14 +280,14 @@ private:
                 AddEntity(e, *block);
             }
         }
-        m_warnings.emplace_back("the file ends inside a section (it may be cut short)");
+        m_warnings.push_back(Warning(FindingCode::DxfEndsInSection));
     }
 
     void SkipSection() {
         while (const auto g = m_tokens.Next())
             if (g->code == 0 && g->value == "ENDSEC")
                 return;
-        m_warnings.emplace_back("the file ends inside a section (it may be cut short)");
+        m_warnings.push_back(Warning(FindingCode::DxfEndsInSection));
     }
 
     // Reads from a code 0 up to the next code 0; false at the end of the file.
@@ -292,7 +296,7 @@ private:
         if (!head)
             return false;
         if (head->code != 0 && head->code != 9)
-            Fail(head->line - 1, "a group code 0 starting an entity, found code " + std::to_string(head->code));
+            Fail(head->line - 1, FindingCode::DxfEntityStart, {std::to_string(head->code)});
         e.type = head->value;
         e.line = head->line - 1;
         e.groups.clear();
@@ -344,7 +348,7 @@ private:
         } else if (e.type == "CIRCLE" || e.type == "ARC") {
             const double r = e.Get(40);
             if (!(r > 0))
-                return Skip(e, "radius not positive");
+                return Skip(e, FindingCode::DxfSkippedRadius);
             const Vec2 c{e.Get(10), e.Get(20)};
             Piece p = e.type == "CIRCLE" ? Piece{Arc{c, r, 0, 2 * std::numbers::pi}}
                                          : ArcPiece(c, r, e.Get(50), e.Get(51), e.line);
@@ -364,13 +368,13 @@ private:
         } else if (e.type == "POLYLINE") {
             const int flags = e.Find(70) ? Integer(*e.Find(70)) : 0;
             if ((flags & (16 | 64)) != 0)
-                return Skip(e, "a mesh, not a cut path");
+                return Skip(e, FindingCode::DxfSkippedMesh);
             m_polyline = e;
             m_polylineFlags = flags;
             m_vertices.clear();
         } else if (e.type == "VERTEX") {
             if (!m_polyline)
-                return Skip(e, "a vertex outside a polyline");
+                return Skip(e, FindingCode::DxfSkippedVertex);
             const int flags = e.Find(70) ? Integer(*e.Find(70)) : 0;
             if ((flags & 16) == 0) // spline frame points are not on the curve
                 m_vertices.push_back({{e.Get(10), e.Get(20)}, e.Get(42)});
@@ -383,7 +387,7 @@ private:
         } else if (e.type == "INSERT") {
             AddInsert(block, e);
         } else if (!IsIgnoredType(e.type)) {
-            Skip(e, "not supported");
+            Skip(e, FindingCode::DxfSkippedUnsupported);
         }
     }
 
@@ -415,7 +419,7 @@ private:
         // A ratio over 1 (the minor axis the longer) is outside the format but well defined, and
         // CAD programs draw it: measured as drawn.
         if (!(ratio > 0) || std::hypot(mx, my, mz) == 0 || n == 0)
-            return Skip(e, "axes not valid");
+            return Skip(e, FindingCode::DxfSkippedAxes);
         nx /= n, ny /= n, nz /= n;
         double t0 = e.Get(41), t1 = e.Get(42, 2 * std::numbers::pi);
         if (t1 <= t0)
@@ -446,8 +450,7 @@ private:
                 fit.back().y = Number(g);
         }
         if (s.points.empty() && fit.size() >= 2) {
-            m_warnings.push_back("SPLINE at line " + std::to_string(e.line) +
-                                 " has only fit points: measured through them as straight lines");
+            m_warnings.push_back(Warning(FindingCode::DxfSplineFitPoints, {}, e.line));
             for (std::size_t i = 0; i + 1 < fit.size(); ++i)
                 Add(block, e, Piece{Line{fit[i], fit[i + 1]}});
             return;
@@ -456,10 +459,10 @@ private:
         const auto p = static_cast<std::size_t>(std::max(s.degree, 0));
         if (s.degree < 1 || s.degree > kMaxSplineDegree || n < p + 1 || s.knots.size() != n + p + 1 ||
             !std::is_sorted(s.knots.begin(), s.knots.end()) || !(s.knots[p] < s.knots[n]))
-            return Skip(e, "its knots, degree and control points do not agree");
+            return Skip(e, FindingCode::DxfSkippedSplineKnots);
         if (!s.weights.empty() && (s.weights.size() != n ||
                                    std::any_of(s.weights.begin(), s.weights.end(), [](double w) { return !(w > 0); })))
-            return Skip(e, "its weights are not valid");
+            return Skip(e, FindingCode::DxfSkippedSplineWeights);
         if (std::all_of(s.weights.begin(), s.weights.end(), [](double w) { return w == 1; }))
             s.weights.clear();
         s.t0 = s.knots[p];
@@ -470,7 +473,7 @@ private:
     void AddInsert(Block& block, const Entity& e) {
         const Group* n = e.Find(2);
         if (!n)
-            return Skip(e, "no block name");
+            return Skip(e, FindingCode::DxfSkippedNoBlockName);
         Insert ins;
         ins.name = std::string(n->value);
         ins.layer = std::string(e.Layer());
@@ -496,7 +499,7 @@ private:
         return it->second;
     }
 
-    void Skip(const Entity& e, const std::string& why) { ++m_skipped[std::string(e.type) + " (" + why + ")"]; }
+    void Skip(const Entity& e, FindingCode why) { ++m_skipped[{std::string(e.type), why}]; }
 
     std::string FoldCase(std::string s) const {
         for (char& c : s)
@@ -527,7 +530,7 @@ private:
         if (const auto known = m_expanded.find(name); known != m_expanded.end())
             return known->second;
         if (depth > kMaxNesting)
-            Fail(0, "blocks nested at most " + std::to_string(kMaxNesting) + " deep");
+            Fail(0, FindingCode::DxfNestingTooDeep, {std::to_string(kMaxNesting)});
         m_open.insert(name);
         auto total = static_cast<double>(it->second.pieces.size());
         for (const Insert& ins : it->second.inserts)
@@ -549,9 +552,9 @@ private:
             const auto it = m_blocks.find(ins.name);
             if (it == m_blocks.end() || m_open.contains(ins.name)) {
                 if (m_reported.insert(ins.name).second)
-                    m_warnings.push_back("INSERT at line " + std::to_string(ins.line) + " of block \"" + ins.name +
-                                         (it == m_blocks.end() ? "\" skipped: the block is not defined"
-                                                               : "\" skipped: the block inserts itself"));
+                    m_warnings.push_back(
+                        Warning(it == m_blocks.end() ? FindingCode::DxfInsertUndefined : FindingCode::DxfInsertItself,
+                                {ins.name}, ins.line));
                 continue;
             }
             if (Hidden(layer))
@@ -575,8 +578,8 @@ private:
     std::set<std::string> m_wanted;
     std::map<std::string, Layer> m_layers;
     std::map<std::string, Block> m_blocks;
-    std::map<std::string, std::size_t> m_skipped;
-    std::vector<std::string> m_warnings;
+    std::map<std::pair<std::string, FindingCode>, std::size_t> m_skipped;
+    std::vector<Finding> m_warnings;
     std::optional<Entity> m_polyline;
     int m_polylineFlags = 0;
     std::vector<std::pair<Vec2, double>> m_vertices;
@@ -596,7 +599,7 @@ Model Reader::Expand() {
     Model model;
     const double expanded = Expanded("*ENTITIES", 0);
     if (expanded > static_cast<double>(kMaxPieces))
-        Fail(0, "a drawing of at most " + std::to_string(kMaxPieces) + " pieces once its blocks are expanded");
+        Fail(0, FindingCode::DxfTooManyPieces, {std::to_string(kMaxPieces)});
     if (const auto top = m_blocks.find("*ENTITIES"); top != m_blocks.end()) {
         // The drawing's own pieces are placed already: the visible ones kept in place, not copied.
         Block& block = top->second;
@@ -612,14 +615,14 @@ Model Reader::Expand() {
         Emit(block, Affine{}, std::string(), model);
     }
     if (!m_sawEof)
-        m_warnings.emplace_back("the file has no EOF mark (it may be cut short)");
+        m_warnings.push_back(Warning(FindingCode::DxfNoEof));
     model.unitScale = InsUnitsScale(m_insUnits);
     if (model.unitScale == 0) {
-        m_warnings.push_back("unknown drawing unit $INSUNITS " + std::to_string(m_insUnits) + ": taken as mm");
+        m_warnings.push_back(Warning(FindingCode::DxfUnknownUnit, {std::to_string(m_insUnits)}));
         model.unitScale = 1;
     }
     for (const auto& [what, count] : m_skipped)
-        m_warnings.push_back(std::to_string(count) + " " + what + " skipped");
+        m_warnings.push_back(Warning(what.second, {std::to_string(count), what.first}));
     model.warnings = std::move(m_warnings);
     return model;
 }
@@ -677,7 +680,7 @@ bool LooksLikeDxf(std::string_view bytes) {
 
 std::variant<Model, DxfError> ReadDxf(std::string_view bytes, const DxfOptions& options) {
     if (IsBinaryDxf(bytes))
-        return DxfError{0, "an ASCII DXF; binary DXF is not supported (save the drawing as ASCII DXF)"};
+        return DxfError{FindingCode::DxfBinary, {}, {}};
     try {
         return Reader(bytes, options).Run();
     } catch (const Failure& failure) {

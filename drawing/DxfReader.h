@@ -13,10 +13,8 @@
 
 namespace kio::drawing {
 
-struct DxfError {
-    std::size_t line = 0; // 0: the file as a whole
-    std::string expected; // what the reader expected there, or what is wrong
-};
+// The position has the line only (0: the file as a whole).
+using DxfError = Finding;
 
 struct DxfOptions {
     std::vector<std::string> layers; // take only these (UTF-8, any case); empty: every visible layer

@@ -2,6 +2,8 @@
 // The neutral model every reader produces: exact lines, circular arcs and curves in the XY plane,
 // each with the place in its file it came from. Nothing here knows about file formats.
 
+#include "Finding.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -109,7 +111,7 @@ struct Piece {
 struct Model {
     std::vector<Piece> pieces;
     double unitScale = 1; // mm per unit of the coordinates
-    std::vector<std::string> warnings;
+    std::vector<Finding> warnings;
 };
 
 Vec2 StartPoint(const Piece& piece);

@@ -1,5 +1,7 @@
 #include "IsoReader.h"
 
+#include "TextLines.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -24,10 +26,10 @@ struct Word {
 // The words of one block, comments removed.
 std::vector<Word> ReadWords(std::string_view text, std::size_t line) {
     std::vector<Word> words;
-    const auto fail = [&](std::size_t pos, const std::string& expected) {
-        const std::string found =
-            pos < text.size() ? "\"" + std::string(text.substr(pos, 12)) + "\"" : "the line's end";
-        throw Failure{{line, pos + 1, expected + ", found " + found}};
+    // The found text goes last among the values; empty for the line's end.
+    const auto fail = [&](std::size_t pos, FindingCode expected, std::vector<std::string> values = {}) {
+        values.emplace_back(pos < text.size() ? text.substr(pos, 12) : std::string_view());
+        throw Failure{{expected, std::move(values), LinePosition(line, pos + 1)}};
     };
     std::size_t i = 0;
     const auto blanks = [&] {
@@ -44,13 +46,13 @@ std::vector<Word> ReadWords(std::string_view text, std::size_t line) {
         if (text[i] == '(') {
             const std::size_t close = text.find(')', i);
             if (close == std::string_view::npos)
-                fail(i, "a comment closed with ')'");
+                fail(i, FindingCode::IsoCommentOpen);
             i = close + 1;
             continue;
         }
         const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
         if (letter < 'A' || letter > 'Z')
-            fail(i, "a word (a letter and a number)");
+            fail(i, FindingCode::IsoWord);
         const std::size_t at = i++;
         blanks();
         std::size_t end = i;
@@ -65,7 +67,7 @@ std::vector<Word> ReadWords(std::string_view text, std::size_t line) {
             ++end;
         }
         if (digits == 0 || digits > 15)
-            fail(at, std::string("a number of 1 to 15 digits after ") + letter);
+            fail(at, FindingCode::IsoNumber, {std::string(1, letter)});
         std::string_view number = text.substr(i, end - i);
         if (number.front() == '+')
             number.remove_prefix(1);
@@ -74,7 +76,7 @@ std::vector<Word> ReadWords(std::string_view text, std::size_t line) {
             number.remove_suffix(1);
         if (number.front() == '.' || (number.size() > 1 && number[0] == '-' && number[1] == '.')) {
             std::string fixed(number);
-            fixed.insert(fixed.find('.'), "0");
+            fixed.insert(fixed.find('.'), 1, '0');
             std::from_chars(fixed.data(), fixed.data() + fixed.size(), value);
         } else {
             std::from_chars(number.data(), number.data() + number.size(), value);
@@ -88,25 +90,21 @@ std::vector<Word> ReadWords(std::string_view text, std::size_t line) {
 class Program {
 public:
     Model Run(std::string_view bytes) {
-        std::size_t line = 0;
-        for (std::size_t pos = 0; pos <= bytes.size() && !m_ended;) {
-            const std::size_t nl = bytes.find('\n', pos);
-            const std::size_t end = nl == std::string_view::npos ? bytes.size() : nl;
-            std::string_view text = bytes.substr(pos, end - pos);
-            pos = end + 1;
-            ++line;
+        TextLines lines(bytes);
+        std::string_view text;
+        while (!m_ended && lines.Next(text)) {
+            const std::size_t line = lines.Number();
             const std::size_t first = text.find_first_not_of(" \t\r");
             if (first != std::string_view::npos && text[first] == '%')
                 continue;
             Block(ReadWords(text, line), line);
         }
         if (m_otherPlane)
-            m_model.warnings.emplace_back("moves in another plane (G18/G19) counted by their XY path");
+            m_model.warnings.push_back({FindingCode::IsoOtherPlane, {}, {}});
         if (m_taper)
-            m_model.warnings.emplace_back("taper moves (U/V) counted by their XY path");
+            m_model.warnings.push_back({FindingCode::IsoTaper, {}, {}});
         if (m_arcOff > 0)
-            m_model.warnings.push_back(std::to_string(m_arcOff) +
-                                       " arcs whose end point lies off their circle by more than 0.01 mm");
+            m_model.warnings.push_back({FindingCode::IsoArcsOffCircle, {std::to_string(m_arcOff)}, {}});
         return std::move(m_model);
     }
 
@@ -182,22 +180,22 @@ private:
         if (i || j) {
             center = m_pos + Vec2{i ? Length(*i) : 0, j ? Length(*j) : 0};
         } else if (!r) {
-            throw Failure{{line, 1, "an arc's centre (I, J) or radius (R)"}};
+            throw Failure{{FindingCode::IsoArcCentreOrRadius, {}, LinePosition(line, 1)}};
         } else {
             const double radius = Length(*r);
             const double chord = Distance(m_pos, target);
             if (radius == 0 || chord == 0)
-                throw Failure{{line, 1, "an arc with R to an end point away from its start, and R not 0"}};
+                throw Failure{{FindingCode::IsoArcRadiusZero, {}, LinePosition(line, 1)}};
             const double h2 = radius * radius - chord * chord / 4;
             if (h2 < 0 && chord / 2 - std::abs(radius) > 0.01)
-                throw Failure{{line, 1, "an arc radius R at least half the distance to its end point"}};
+                throw Failure{{FindingCode::IsoArcRadiusShort, {}, LinePosition(line, 1)}};
             const double side = (ccw ? 1 : -1) * (radius > 0 ? 1 : -1);
             const Vec2 left{-(target.y - m_pos.y) / chord, (target.x - m_pos.x) / chord};
             center = 0.5 * (m_pos + target) + side * std::sqrt(std::max(h2, 0.0)) * left;
         }
         const double radius = Distance(m_pos, center);
         if (radius == 0)
-            throw Failure{{line, 1, "an arc centre I, J away from the arc's start point"}};
+            throw Failure{{FindingCode::IsoArcCentreAtStart, {}, LinePosition(line, 1)}};
         if (std::abs(Distance(target, center) - radius) > 0.01)
             ++m_arcOff;
         const double a0 = std::atan2(m_pos.y - center.y, m_pos.x - center.x);
@@ -294,10 +292,9 @@ private:
 } // namespace
 
 bool LooksLikeIso(std::string_view bytes) {
-    for (std::size_t pos = 0, lines = 0; pos < bytes.size() && lines < 50; ++lines) {
-        const std::size_t nl = bytes.find('\n', pos);
-        const std::string_view text = bytes.substr(pos, (nl == std::string_view::npos ? bytes.size() : nl) - pos);
-        pos = nl == std::string_view::npos ? bytes.size() : nl + 1;
+    TextLines lines(bytes);
+    std::string_view text;
+    while (lines.Number() < 50 && lines.Next(text)) {
         std::size_t first = text.find_first_not_of(" \t\r");
         if (first == std::string_view::npos)
             continue;

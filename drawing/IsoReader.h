@@ -13,11 +13,8 @@
 
 namespace kio::drawing {
 
-struct IsoError {
-    std::size_t line = 0;
-    std::size_t column = 0;
-    std::string expected;
-};
+// The position has the line and the column.
+using IsoError = Finding;
 
 // One path number per cutting path: a path runs between rapid moves (G00), wire cuts (M50) and
 // coordinate settings (G92). Blocks marked '/' run, as with the block-skip switch off.

@@ -3,26 +3,23 @@
 #include "DxfReader.h"
 #include "IsoReader.h"
 #include "LargeBuffers.h"
+#include "ReadFile.h"
 #include "ThreeBReader.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <memory>
+#include <span>
 
 namespace kio::drawing {
 
 namespace {
 
-std::string Where(const std::string& file, std::size_t line, std::size_t column = 0) {
-    std::string where = file;
-    if (line > 0)
-        where += ":" + std::to_string(line);
-    if (column > 0)
-        where += ":" + std::to_string(column);
-    return where;
+// The reader's finding, placed in the file.
+PartError InFile(PartErrorCode code, Finding finding, const std::string& file) {
+    finding.position.file = file;
+    return {code, std::move(finding)};
 }
 
 std::string Extension(const std::string& file) {
@@ -57,14 +54,13 @@ std::variant<Model, PartError> ReadModel(PartFormat format, const std::string& f
     case PartFormat::Dxf: {
         auto read = ReadDxf(bytes, DxfOptions{options.layers});
         if (auto* e = std::get_if<DxfError>(&read))
-            return PartError{IsBinaryDxf(bytes) ? PartErrorCode::BinaryDxf : PartErrorCode::BadDxf,
-                             Where(file, e->line) + ": expected " + e->expected};
+            return InFile(IsBinaryDxf(bytes) ? PartErrorCode::BinaryDxf : PartErrorCode::BadDxf, std::move(*e), file);
         return std::get<Model>(std::move(read));
     }
     case PartFormat::ThreeB: {
         auto read = ReadThreeB(bytes);
         if (auto* e = std::get_if<ThreeBError>(&read))
-            return PartError{PartErrorCode::BadThreeB, Where(file, e->line, e->column) + ": expected " + e->expected};
+            return InFile(PartErrorCode::BadThreeB, std::move(*e), file);
         return std::get<Model>(std::move(read));
     }
     case PartFormat::Iso:
@@ -72,7 +68,7 @@ std::variant<Model, PartError> ReadModel(PartFormat format, const std::string& f
     }
     auto read = ReadIso(bytes);
     if (auto* e = std::get_if<IsoError>(&read))
-        return PartError{PartErrorCode::BadIso, Where(file, e->line, e->column) + ": expected " + e->expected};
+        return InFile(PartErrorCode::BadIso, std::move(*e), file);
     return std::get<Model>(std::move(read));
 }
 
@@ -108,8 +104,7 @@ std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std:
                                                    const PartOptions& options) {
     const std::optional<PartFormat> format = Detect(bytes, file);
     if (!format)
-        return PartError{PartErrorCode::UnknownFormat,
-                         file + ": expected a DXF drawing, a 3B program or an ISO (G-code) program"};
+        return InFile(PartErrorCode::UnknownFormat, {FindingCode::PartUnknownFormat, {}, {}}, file);
     auto read = ReadModel(*format, file, bytes, options);
     if (auto* error = std::get_if<PartError>(&read))
         return std::move(*error);
@@ -132,31 +127,25 @@ std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std:
     summary.warnings = std::move(model.warnings);
     summary.warnings.insert(summary.warnings.end(), analysis.warnings.begin(), analysis.warnings.end());
     if (summary.contours.empty())
-        summary.warnings.emplace_back("nothing to cut was found");
+        summary.warnings.push_back({FindingCode::PartNothingToCut, {}, {}});
     return summary;
 }
 
 std::variant<PartSummary, PartError> ReadPart(const std::string& path, const PartOptions& options) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
-        return PartError{PartErrorCode::OpenFailed, path + ": cannot read: not a regular file"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return PartError{PartErrorCode::OpenFailed, path + ": cannot open: " + std::strerror(errno)};
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return PartError{PartErrorCode::OpenFailed, path + ": cannot read (not a regular file?)"};
-    if (static_cast<std::size_t>(size) > kMaxPartFileBytes)
-        return PartError{PartErrorCode::TooLarge,
-                         path + ": expected a file of at most " + std::to_string(kMaxPartFileBytes >> 20) + " MB"};
+    auto opened = OpenForReading(path, kMaxPartFileBytes);
+    if (const auto* error = std::get_if<ReadError>(&opened))
+        return PartError{error->code == ReadErrorCode::TooLarge ? PartErrorCode::TooLarge : PartErrorCode::OpenFailed,
+                         ReadErrorFinding(*error, path, kMaxPartFileBytes)};
+    const auto& file = std::get<OpenedFile>(opened);
     // Not zeroed first: every byte is read over at once.
-    const auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
-    AdviseHugePages(bytes.get(), static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(bytes.get(), size))
-        return PartError{PartErrorCode::OpenFailed, path + ": cannot read: " + std::strerror(errno)};
-    return ReadPartBytes(path, std::string_view(bytes.get(), static_cast<std::size_t>(size)), options);
+    const auto bytes = std::make_unique_for_overwrite<char[]>(file.size);
+    AdviseHugePages(bytes.get(), file.size);
+    const auto got = ReadFully(file.fd.Get(), std::span(reinterpret_cast<std::uint8_t*>(bytes.get()), file.size));
+    if (!got)
+        return PartError{PartErrorCode::OpenFailed,
+                         ReadErrorFinding({ReadErrorCode::ReadFailed, errno}, path, kMaxPartFileBytes)};
+    // A file cut short since it was measured is read as far as it goes.
+    return ReadPartBytes(path, std::string_view(bytes.get(), *got), options);
 }
 
 } // namespace kio::drawing

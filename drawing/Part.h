@@ -36,7 +36,7 @@ struct PartSummary {
     int corners = 0;
     int holes = 0;
     std::vector<Contour> contours;
-    std::vector<std::string> warnings;
+    std::vector<Finding> warnings; // positions without the file
 };
 
 enum class PartErrorCode {
@@ -51,7 +51,7 @@ enum class PartErrorCode {
 
 struct PartError {
     PartErrorCode code = PartErrorCode::OpenFailed;
-    std::string message; // "FILE:LINE:COLUMN: expected ..." or "FILE: ..."
+    Finding finding; // its position names the file
 };
 
 inline constexpr std::size_t kMaxPartFileBytes = 256u << 20;

@@ -1,7 +1,9 @@
 #include "PartReport.h"
 
+#include "FindingText.h"
 #include "Length.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace kio::drawing {
@@ -19,9 +21,22 @@ std::vector<std::string> PartTextLines(const PartSummary& part) {
 
 std::vector<std::string> PartWarningLines(const PartSummary& part) {
     std::vector<std::string> lines;
-    for (const std::string& w : part.warnings)
-        lines.push_back("warning: " + w);
+    for (const Finding& w : part.warnings)
+        lines.push_back("warning: " + FindingText(w));
     return lines;
+}
+
+std::string PartErrorText(const PartError& error) {
+    return FindingLine(error.finding);
+}
+
+nlohmann::json FindingJson(const Finding& finding) {
+    nlohmann::json json = {{"code", FindingName(finding.code)}, {"values", finding.values}};
+    if (finding.position.line > 0)
+        json["line"] = finding.position.line;
+    if (finding.position.column > 0)
+        json["column"] = finding.position.column;
+    return json;
 }
 
 std::vector<std::string> ContourTableLines(const PartSummary& part) {
@@ -49,6 +64,12 @@ nlohmann::json PartJson(const PartSummary& part) {
                             {"length", RoundToMicrometre(c.length)},
                             {"corners", c.corners},
                             {"start", {RoundToMicrometre(c.start.x), RoundToMicrometre(c.start.y)}}});
+    nlohmann::json warnings = nlohmann::json::array();
+    nlohmann::json findings = nlohmann::json::array();
+    for (const Finding& w : part.warnings) {
+        warnings.push_back(FindingText(w));
+        findings.push_back(FindingJson(w));
+    }
     return {{"file", part.file},
             {"format", FormatName(part.format)},
             {"unit_scale", part.unitScale},
@@ -56,7 +77,8 @@ nlohmann::json PartJson(const PartSummary& part) {
             {"corners", part.corners},
             {"holes", part.holes},
             {"contours", contours},
-            {"warnings", part.warnings}};
+            {"warnings", warnings},
+            {"findings", findings}};
 }
 
 } // namespace kio::drawing

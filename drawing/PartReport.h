@@ -15,10 +15,15 @@ namespace kio::drawing {
 std::vector<std::string> PartTextLines(const PartSummary& part);
 // "warning: ..." lines, one per warning.
 std::vector<std::string> PartWarningLines(const PartSummary& part);
+// "FILE:LINE:COLUMN: expected ..." or "FILE: ...".
+std::string PartErrorText(const PartError& error);
+// {"code", "values", "line", "column"}, the last two when known: a finding for scripts.
+nlohmann::json FindingJson(const Finding& finding);
 // One row per contour: number, closed or open, length, corners, start point; a total row.
 std::vector<std::string> ContourTableLines(const PartSummary& part);
 // {"file", "format", "unit_scale", "length", "corners", "holes",
-//  "contours": [{"closed", "length", "corners", "start": [x, y]}], "warnings": [...]}
+//  "contours": [{"closed", "length", "corners", "start": [x, y]}], "warnings": [...],
+//  "findings": [...]}: a finding (FindingJson) for each warning, in the same order.
 nlohmann::json PartJson(const PartSummary& part);
 
 // Lengths in mm to the micrometre.

@@ -1,5 +1,7 @@
 #include "ThreeBReader.h"
 
+#include "TextLines.h"
+
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -44,9 +46,15 @@ public:
         }
         return p < m_text.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(m_text[p]))) : '\0';
     }
-    void Expect(char c, const char* what) {
+    void Expect(char c, FindingCode what) {
         if (Peek() != c)
             Fail(what);
+        ++m_pos;
+    }
+    // A symbol that Peek has seen already.
+    void Take(char c) {
+        if (Peek() != c)
+            Fail(FindingCode::ThreeBSymbol, {std::string(1, c)});
         ++m_pos;
     }
     // Up to 12 digits, blanks allowed between them as some CAM programs write them; none means 0.
@@ -55,16 +63,16 @@ public:
         int count = 0;
         while (std::isdigit(static_cast<unsigned char>(Peek()))) {
             if (++count > 12)
-                Fail("a number of at most 12 digits");
+                Fail(FindingCode::ThreeBDigits);
             value = value * 10 + (m_text[m_pos++] - '0');
         }
         return value;
     }
-    [[noreturn]] void Fail(const std::string& expected) {
+    // The found text goes last among the values; empty for the line's end.
+    [[noreturn]] void Fail(FindingCode expected, std::vector<std::string> values = {}) {
         SkipBlanks();
-        std::string found =
-            m_pos < m_text.size() ? "\"" + std::string(m_text.substr(m_pos, 12)) + "\"" : "the line's end";
-        throw Failure{{m_line, m_pos + 1, expected + ", found " + found}};
+        values.emplace_back(m_pos < m_text.size() ? m_text.substr(m_pos, 12) : std::string_view());
+        throw Failure{{expected, std::move(values), LinePosition(m_line, m_pos + 1)}};
     }
     std::size_t Column() const { return m_pos + 1; }
 
@@ -78,17 +86,14 @@ class Program {
 public:
     Model Run(std::string_view bytes) {
         m_model.unitScale = 0.001;
-        std::size_t line = 0;
-        for (std::size_t pos = 0; pos <= bytes.size() && !m_ended;) {
-            const std::size_t nl = bytes.find('\n', pos);
-            const std::size_t end = nl == std::string_view::npos ? bytes.size() : nl;
-            ReadLine(bytes.substr(pos, end - pos), ++line);
-            pos = end + 1;
-        }
+        TextLines lines(bytes);
+        std::string_view text;
+        while (!m_ended && lines.Next(text))
+            ReadLine(text, lines.Number());
         if (!m_ended)
-            m_model.warnings.emplace_back("the program has no end mark DD (it may be cut short)");
+            m_model.warnings.push_back({FindingCode::ThreeBNoEnd, {}, {}});
         if (!m_cutting)
-            m_model.warnings.emplace_back("moves after the last stop D were taken as a jump (not cut)");
+            m_model.warnings.push_back({FindingCode::ThreeBJumpAtEnd, {}, {}});
         return std::move(m_model);
     }
 
@@ -99,16 +104,16 @@ private:
         if (first == '\0' || first == ';' || first == '#' || first == '(' || first == '/' || first == '%')
             return;
         if (first == 'N' && std::isdigit(static_cast<unsigned char>(s.Peek(1)))) {
-            s.Expect('N', "N");
+            s.Take('N');
             s.Digits();
             if (s.Peek() == ':')
-                s.Expect(':', ":");
+                s.Take(':');
         }
         while (!s.AtEnd() && !m_ended) {
             if (s.Peek() == 'D') {
-                s.Expect('D', "D");
+                s.Take('D');
                 if (s.Peek() == 'D') {
-                    s.Expect('D', "D");
+                    s.Take('D');
                     m_ended = true;
                 } else {
                     m_cutting = !m_cutting;
@@ -122,33 +127,33 @@ private:
 
     void Command(LineScanner& s, std::size_t line) {
         const std::size_t column = s.Column();
-        s.Expect('B', "B (a 3B command), D or DD");
+        s.Expect('B', FindingCode::ThreeBCommand);
         const double x = s.Digits();
-        s.Expect('B', "the second B word");
+        s.Expect('B', FindingCode::ThreeBSecondB);
         const double y = s.Digits();
-        s.Expect('B', "the third B word (the count length J)");
+        s.Expect('B', FindingCode::ThreeBThirdB);
         const double count = s.Digits();
-        s.Expect('G', "the count direction GX or GY");
+        s.Expect('G', FindingCode::ThreeBDirection);
         const char axis = s.Peek();
         if (axis != 'X' && axis != 'Y')
-            s.Fail("the count direction GX or GY");
-        s.Expect(axis, "X or Y");
+            s.Fail(FindingCode::ThreeBDirection);
+        s.Take(axis);
         const char kind = s.Peek();
         bool arc = false, ccw = false;
         if (kind == 'L') {
-            s.Expect('L', "L");
+            s.Take('L');
         } else if ((kind == 'S' || kind == 'N') && s.Peek(1) == 'R') {
-            s.Expect(kind, "SR or NR");
-            s.Expect('R', "R");
+            s.Take(kind);
+            s.Take('R');
             arc = true;
             ccw = kind == 'N';
         } else {
-            s.Fail("L1-L4, SR1-SR4 or NR1-NR4");
+            s.Fail(FindingCode::ThreeBMoveKind);
         }
         const char q = s.Peek();
         if (q < '1' || q > '4')
-            s.Fail("a quadrant 1 to 4");
-        s.Expect(q, "a quadrant");
+            s.Fail(FindingCode::ThreeBQuadrant);
+        s.Take(q);
         const int quadrant = q - '0';
         const bool countX = axis == 'X';
         Piece piece;
@@ -163,7 +168,7 @@ private:
             } else {
                 const double along = countX ? x : y;
                 if (along == 0)
-                    throw Failure{{line, column, "a line counted along the axis it moves on (B x or B y is 0)"}};
+                    throw Failure{{FindingCode::ThreeBLineAxis, {}, LinePosition(line, column)}};
                 d = (count / along) * d;
             }
             end = m_pos + d;
@@ -172,10 +177,10 @@ private:
             const Vec2 start = InQuadrant(x, y, quadrant);
             const double radius = Norm(start);
             if (radius == 0)
-                throw Failure{{line, column, "an arc whose start point is away from its centre (B x, B y not both 0)"}};
+                throw Failure{{FindingCode::ThreeBArcStart, {}, LinePosition(line, column)}};
             const double sweep = ThreeBArcSweep(start, ccw, countX, count);
             if (std::isinf(sweep))
-                throw Failure{{line, column, "a count length J no longer than the whole circle (4 x radius)"}};
+                throw Failure{{FindingCode::ThreeBArcCount, {}, LinePosition(line, column)}};
             const Vec2 center = m_pos - start;
             const double a0 = std::atan2(start.y, start.x);
             piece.shape = Arc{center, radius, a0, sweep};
@@ -237,22 +242,22 @@ double ThreeBArcSweep(Vec2 start, bool counterClockwise, bool countX, double cou
 }
 
 bool LooksLikeThreeB(std::string_view bytes) {
-    for (std::size_t pos = 0, lines = 0; pos < bytes.size() && lines < 50; ++lines) {
-        const std::size_t nl = bytes.find('\n', pos);
-        LineScanner s(bytes.substr(pos, (nl == std::string_view::npos ? bytes.size() : nl) - pos), lines + 1);
-        pos = nl == std::string_view::npos ? bytes.size() : nl + 1;
+    TextLines lines(bytes);
+    std::string_view text;
+    while (lines.Number() < 50 && lines.Next(text)) {
+        LineScanner s(text, lines.Number());
         char first = s.Peek();
         if (first == '\0' || first == ';' || first == '#' || first == '(' || first == '%')
             continue;
         if (first == 'N' && std::isdigit(static_cast<unsigned char>(s.Peek(1)))) {
-            s.Expect('N', "N");
+            s.Take('N');
             try {
                 s.Digits();
             } catch (const Failure&) {
                 return false;
             }
             if (s.Peek() == ':')
-                s.Expect(':', ":");
+                s.Take(':');
             first = s.Peek();
         }
         return first == 'B';

@@ -13,11 +13,8 @@
 
 namespace kio::drawing {
 
-struct ThreeBError {
-    std::size_t line = 0;
-    std::size_t column = 0;
-    std::string expected;
-};
+// The position has the line and the column.
+using ThreeBError = Finding;
 
 // Each cutting path is one path number. A stop (D) ends a path; the moves between that stop and
 // the next are the jump to the next start hole, made with the wire cut, so they are not cut.

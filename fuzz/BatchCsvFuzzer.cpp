@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const kio::BatchLineError& error : read.errors) {
         KIO_FUZZ_REQUIRE(error.line > previous && static_cast<std::size_t>(error.line) <= lines.size());
         previous = error.line;
-        KIO_FUZZ_REQUIRE(!error.message.empty());
+        KIO_FUZZ_REQUIRE(!error.problems.empty());
         const std::string_view line = lines[static_cast<std::size_t>(error.line - 1)];
         KIO_FUZZ_REQUIRE(kio::ParseBatchLine(line, error.line) == kio::BatchLine(error));
     }

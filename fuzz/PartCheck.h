@@ -41,7 +41,7 @@ std::variant<drawing::Model, Error> ReadChecked(const Reader& read, std::string_
     KIO_FUZZ_REQUIRE(first.index() == second.index());
     if (const auto* e = std::get_if<Error>(&first)) {
         const auto& again = std::get<Error>(second);
-        KIO_FUZZ_REQUIRE(e->line == again.line && e->expected == again.expected && !e->expected.empty());
+        KIO_FUZZ_REQUIRE(*e == again);
         return first;
     }
     const drawing::Analysis a = AnalyseModel(std::get<drawing::Model>(first));

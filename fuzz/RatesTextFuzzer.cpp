@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     int previous = 0;
     for (const auto& error : read.errors) {
-        KIO_FUZZ_REQUIRE(error.line > previous && error.line <= lines && !error.message.empty());
+        KIO_FUZZ_REQUIRE(error.line > previous && error.line <= lines &&
+                         error.finding.position.line == static_cast<std::size_t>(error.line));
         previous = error.line;
     }
 

@@ -15,10 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto read = kio::ReadTableCsv(bytes);
     if (const auto* problem = std::get_if<kio::CsvProblem>(&read)) {
-        const auto lines = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-        KIO_FUZZ_REQUIRE(!problem->message.empty());
-        KIO_FUZZ_REQUIRE(problem->line >= 0 && problem->line <= lines);
-        KIO_FUZZ_REQUIRE((problem->line == 0) == (problem->column == 0));
+        const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+        KIO_FUZZ_REQUIRE(problem->position.line <= lines);
+        KIO_FUZZ_REQUIRE((problem->position.line == 0) == (problem->position.column == 0));
         return 0;
     }
     const kio::SpeedTable& table = std::get<kio::SpeedTable>(read);

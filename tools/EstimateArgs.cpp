@@ -195,8 +195,9 @@ Output:
                       times_unit (always min) and total_unit (min or h); each text comes
                       with the raw bytes in hex beside it (table_hex, text_hex), so the
                       exact file name can be rebuilt; with --part a "part" object (file,
-                      format, unit_scale, length, corners, holes, contours, warnings);
-                      numbers as shortest round-trip
+                      format, unit_scale, length, corners, holes, contours, warnings,
+                      findings: the code and values of each warning); numbers as
+                      shortest round-trip
                       decimals, non-finite ones as null. The key unit (the total's unit)
                       is kept for this release only: use total_unit.
   --slice             instead, the 20 rows of the window's list for the selected trim and

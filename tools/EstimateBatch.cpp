@@ -4,9 +4,12 @@
 #include "FileIo.h"
 #include "NumberText.h"
 #include "Part.h"
+#include "PartReport.h"
+#include "ReadFile.h"
 #include "TableFile.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -148,7 +151,7 @@ private:
         const std::string path = (m_folder / file).string();
         const auto read = drawing::ReadPart(path);
         if (const auto* error = std::get_if<drawing::PartError>(&read)) {
-            part.problem = error->message;
+            part.problem = drawing::PartErrorText(*error);
         } else {
             const auto& summary = std::get<drawing::PartSummary>(read);
             part.length = summary.length;
@@ -204,6 +207,12 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
         err << "kio-estimate: cannot read the start-up file " << Quoted(startupPath) << '\n';
         return kExitData;
     }
+    // A batch streams, so any number of jobs goes through in constant memory: the file reader's
+    // checks (a regular file that can be read) without its size limit, then a stream.
+    if (std::holds_alternative<ReadError>(OpenForReading(options.batch, SIZE_MAX))) {
+        err << "kio-estimate: cannot read the batch file " << Quoted(options.batch) << '\n';
+        return kExitData;
+    }
     std::ifstream jobs(options.batch, std::ios::binary);
     if (!jobs) {
         err << "kio-estimate: cannot read the batch file " << Quoted(options.batch) << '\n';
@@ -229,18 +238,19 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
             decoded = DecodeText(line, TextEncoding::Gb18030);
             line = decoded;
         }
-        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) {
-            line.remove_prefix(3);
-        }
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
+        }
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) {
+            line.remove_prefix(3);
         }
         if (IsBlankLine(line) || (std::exchange(first, false) && IsBatchHeader(line))) {
             continue;
         }
         const BatchLine parsed = ParseBatchLine(line, number);
         const auto* job = std::get_if<BatchJob>(&parsed);
-        const JobResult result = job ? batch.Run(*job) : JobResult{{}, std::get<BatchLineError>(parsed).message};
+        const JobResult result =
+            job ? batch.Run(*job) : JobResult{{}, BatchLineErrorText(std::get<BatchLineError>(parsed))};
         if (result.problem.empty()) {
             out << result.line;
         } else {

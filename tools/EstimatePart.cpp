@@ -69,7 +69,7 @@ std::variant<EstimatePart, std::string> MakePartOptions(const PartArguments& arg
 std::optional<drawing::PartSummary> ReadEstimatePart(const EstimatePart& part, std::ostream& err) {
     auto read = drawing::ReadPart(*part.file, part.reading);
     if (const auto* error = std::get_if<drawing::PartError>(&read)) {
-        err << "kio-estimate: " << error->message << '\n';
+        err << "kio-estimate: " << drawing::PartErrorText(*error) << '\n';
         return std::nullopt;
     }
     auto summary = std::get<drawing::PartSummary>(std::move(read));
@@ -98,7 +98,8 @@ void WriteContourTable(std::ostream& out, const drawing::PartSummary& part) {
 Json PartJsonObject(const drawing::PartSummary& part) {
     const nlohmann::json plain = drawing::PartJson(part);
     Json object = Json::object();
-    for (const char* key : {"file", "format", "unit_scale", "length", "corners", "holes", "contours", "warnings"}) {
+    for (const char* key :
+         {"file", "format", "unit_scale", "length", "corners", "holes", "contours", "warnings", "findings"}) {
         // Through text: the two JSON types differ only in key order, which the tools keep as documented.
         object[key] = Json::parse(plain.at(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }

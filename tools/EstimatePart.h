@@ -50,7 +50,7 @@ double PartLength(const drawing::PartSummary& part);
 
 void WritePartText(std::ostream& out, const drawing::PartSummary& part);
 void WriteContourTable(std::ostream& out, const drawing::PartSummary& part);
-// {"file", "format", "unit_scale", "length", "corners", "holes", "contours", "warnings"}.
+// {"file", "format", "unit_scale", "length", "corners", "holes", "contours", "warnings", "findings"}.
 nlohmann::ordered_json PartJsonObject(const drawing::PartSummary& part);
 
 } // namespace kio

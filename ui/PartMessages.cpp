@@ -1,5 +1,6 @@
 #include "PartMessages.h"
 
+#include "FindingWords.h"
 #include "Length.h"
 #include "PartReport.h"
 
@@ -31,8 +32,8 @@ std::string Warnings(const drawing::PartSummary& part) {
     std::string text;
     if (!part.warnings.empty()) {
         text = "\n\n注意：";
-        for (const std::string& warning : part.warnings) {
-            text += "\n· " + warning;
+        for (const Finding& warning : part.warnings) {
+            text += "\n· " + FindingWords(warning);
         }
     }
     return text;
@@ -72,7 +73,7 @@ std::string PartNothingToCutMessage(const drawing::PartSummary& part) {
 }
 
 std::string PartRefusedMessage(const std::string& path, const drawing::PartError& error) {
-    return "无法读取零件图 “" + FileName(path) + "”，" + kUnchanged + "\n\n" + error.message;
+    return "无法读取零件图 “" + FileName(path) + "”，" + kUnchanged + "\n\n" + FindingWordsAt(error.finding);
 }
 
 std::string PartSeveralFilesMessage(unsigned count) {

@@ -3,6 +3,7 @@
 #include "Clipboard.h"
 #include "FieldText.h"
 #include "FileChooser.h"
+#include "FindingWords.h"
 #include "NumberText.h"
 #include "PrintPage.h"
 #include "RateFields.h"
@@ -48,19 +49,21 @@ std::optional<std::int64_t> ReadQuantity(std::string_view text) {
     return kio::ReadQuantity(kio::StripBlanks(text));
 }
 
-std::string RatesNote(const kio::RatesRead& read, const std::string& path) {
+std::string RatesNote(const kio::RatesRead& read) {
     switch (read.source) {
     case kio::RatesSource::Missing:
         return std::string("数据文件夹中没有 ") + kio::kRatesFileName + "，费率均从默认值开始。";
     case kio::RatesSource::Unreadable:
-        return std::string("无法读取 ") + kio::kRatesFileName + "，费率均从默认值开始。";
+        return std::string("无法读取 ") + kio::kRatesFileName +
+               (read.problem ? "（" + kio::FindingWords(*read.problem) + "）" : std::string()) +
+               "，费率均从默认值开始。";
     case kio::RatesSource::File:
         break;
     }
     if (read.errors.empty())
         return {};
     return std::string(kio::kRatesFileName) + " 有 " + std::to_string(read.errors.size()) +
-           " 行有误，这些项用默认值：" + kio::DescribeRatesError(path, read.errors.front());
+           " 行有误，这些项用默认值：" + kio::FindingWordsAt(read.errors.front().finding);
 }
 
 std::string RatesPath(const std::string& folder) {
@@ -81,7 +84,7 @@ CQuoteDlg::CQuoteDlg(kio::QuoteJob job, CWnd* pParent)
     const std::string path = RatesPath(m_job.dataFolder);
     const kio::RatesRead read = kio::ReadRatesFile(path);
     m_settings = read.settings;
-    m_strRatesNote = RatesNote(read, path);
+    m_strRatesNote = RatesNote(read);
 
     m_strSelection = kio::QuoteSelectionText(m_job);
     m_strCut = kio::QuoteCutText(m_job);

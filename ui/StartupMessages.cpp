@@ -1,13 +1,10 @@
 #include "StartupMessages.h"
 
+#include "FindingWords.h"
 #include "StartupFile.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kio {
 namespace {
@@ -19,28 +16,15 @@ std::string Shown(const std::string& folder) {
     return folder.empty() ? std::filesystem::current_path(error).string() : folder;
 }
 
-// errno of opening or reading the file's first byte; 0 when both work.
-int ReadError(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    char byte = 0;
-    const int error = ::read(fd, &byte, 1) < 0 ? errno : 0;
-    ::close(fd);
-    return error;
-}
-
 } // namespace
 
-std::string StartupFileProblemMessage(const std::string& folder) {
+std::string StartupFileProblemMessage(const std::string& folder, const Finding& problem) {
     const std::string shown = Shown(folder);
-    const int error = ReadError((std::filesystem::path(shown) / kStartupFileName).string());
-    if (error == ENOENT) {
+    if (problem.code == FindingCode::FileMissing) {
         return "数据文件夹“" + shown + "”中没有 " + kStartupFileName + "，" + kEmptyLists +
                "\n请在含有 kio.ini 的数据文件夹中启动 kio，或在启动时给出它：kio 数据文件夹";
     }
-    const std::string reason = error != 0 ? "（" + std::generic_category().message(error) + "）" : std::string();
+    const std::string reason = "（" + FindingWords(problem) + "）";
     return "无法读取数据文件夹“" + shown + "”中的 " + kStartupFileName + reason + "，" + kEmptyLists;
 }
 

@@ -196,10 +196,12 @@ BOOL CKioDlg::OnInitDialog() {
     SetIcon(m_hIcon, FALSE);
     LoadAccelTable(IDR_ACCELERATORS);
 
-    if (const auto settings = kio::ReadStartupFile(kio::InFolder(m_strDataFolder.str(), kio::kStartupFileName))) {
+    const auto startup = kio::LoadStartupFile(kio::InFolder(m_strDataFolder.str(), kio::kStartupFileName));
+    if (const auto* settings = std::get_if<kio::StartupSettings>(&startup)) {
         ApplyStartupSettings(*settings);
     } else {
-        AfxMessageBox(kio::StartupFileProblemMessage(m_strDataFolder.str()).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(kio::StartupFileProblemMessage(m_strDataFolder.str(), std::get<kio::Finding>(startup)).c_str(),
+                      MB_OK | MB_ICONEXCLAMATION);
     }
     kio::SetFieldHints(*this);
 

@@ -5,7 +5,7 @@
 namespace kio {
 
 void PrintTo(const BatchLineError& error, std::ostream* os) {
-    *os << error.line << ": " << error.message;
+    *os << error.line << ": " << BatchLineErrorText(error);
 }
 
 void PrintTo(const BatchJob& job, std::ostream* os) {
@@ -83,7 +83,13 @@ TEST(BatchJobs, BadLineGivesItsProblems) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(ParseBatchLine(c.line, 7), BatchLine(BatchLineError{7, c.message}));
+        const BatchLine parsed = ParseBatchLine(c.line, 7);
+        ASSERT_TRUE(std::holds_alternative<BatchLineError>(parsed));
+        const auto& error = std::get<BatchLineError>(parsed);
+        EXPECT_EQ(error.line, 7);
+        EXPECT_EQ(BatchLineErrorText(error), c.message);
+        for (const Finding& problem : error.problems)
+            EXPECT_EQ(problem.position.line, 7u);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "RatesFile.h"
 
+#include "FindingText.h"
+
 #include "support/ConfigPrinters.h"
 #include "support/TemporaryFolder.h"
 
@@ -10,7 +12,7 @@
 namespace kio {
 
 void PrintTo(const RatesLineError& error, std::ostream* os) {
-    *os << error.line << ": " << error.message;
+    *os << error.line << ": " << FindingText(error.finding);
 }
 
 void PrintTo(const RatesSettings& settings, std::ostream* os) {
@@ -94,8 +96,10 @@ TEST(RatesFile, BadLineIsReportedWithItsNumberAndChangesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const RatesRead read = ParseRatesText(std::string("shop_name = S\n") + c.line + "\n# end\n");
-        const std::vector<RatesLineError> errors = {{2, c.message}};
-        EXPECT_EQ(read.errors, errors);
+        ASSERT_EQ(read.errors.size(), 1u);
+        EXPECT_EQ(read.errors[0].line, 2);
+        EXPECT_EQ(read.errors[0].finding.position.line, 2u);
+        EXPECT_EQ(FindingText(read.errors[0].finding), c.message);
         RatesSettings expected;
         expected.shopName = "S";
         EXPECT_EQ(read.settings, expected);
@@ -143,6 +147,8 @@ TEST(RatesFile, FileThatIsMissingOrUnreadableGivesTheDefaults) {
     read = ReadRatesFile(path);
     EXPECT_EQ(read.source, RatesSource::Unreadable);
     EXPECT_EQ(read.settings, RatesSettings{});
+    ASSERT_TRUE(read.problem);
+    EXPECT_EQ(read.problem->code, FindingCode::FileIsFolder);
 }
 
 TEST(RatesFile, FileIsReadAsItsText) {

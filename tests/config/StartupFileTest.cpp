@@ -242,10 +242,17 @@ TEST_F(ReadStartupFileTest, FileAndTextGiveTheSame) {
 
 TEST_F(ReadStartupFileTest, MissingFileGivesNothing) {
     EXPECT_EQ(ReadStartupFile((m_dir / "kio.ini").string()), std::nullopt);
+    const auto read = LoadStartupFile((m_dir / "kio.ini").string());
+    ASSERT_TRUE(std::holds_alternative<Finding>(read));
+    EXPECT_EQ(std::get<Finding>(read).code, FindingCode::FileMissing);
+    EXPECT_EQ(std::get<Finding>(read).position.file, (m_dir / "kio.ini").string());
 }
 
 TEST_F(ReadStartupFileTest, UnreadableFileGivesNothing) {
     EXPECT_EQ(ReadStartupFile(m_dir.string()), std::nullopt); // a folder opens but cannot be read
+    const auto read = LoadStartupFile(m_dir.string());
+    ASSERT_TRUE(std::holds_alternative<Finding>(read));
+    EXPECT_EQ(std::get<Finding>(read).code, FindingCode::FileIsFolder);
 }
 
 } // namespace

@@ -14,6 +14,7 @@ TEST(PrintersTest, NameEveryValueAndShowTheNumberOfAnUnknownOne) {
     EXPECT_EQ(::testing::PrintToString(FileSaveMethod::InPlace), "InPlace");
     EXPECT_EQ(::testing::PrintToString(NumberTextError::OutOfRange), "OutOfRange");
     EXPECT_EQ(::testing::PrintToString(SliceTextError::OutOfRange), "OutOfRange");
+    EXPECT_EQ(::testing::PrintToString(ReadErrorCode::ReadFailed), "ReadFailed");
     EXPECT_EQ(::testing::PrintToString(static_cast<LoadResult>(42)), "(42)");
 }
 

@@ -1,6 +1,7 @@
 // Chaining, corners, holes and warnings on pieces made in code.
 
 #include "Analysis.h"
+#include "FindingText.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ std::vector<Piece> Polygon(int sides, double radius, double gap = 0) {
 
 bool Warned(const Analysis& a, const std::string& text) {
     return std::any_of(a.warnings.begin(), a.warnings.end(),
-                       [&text](const std::string& w) { return w.find(text) != std::string::npos; });
+                       [&text](const Finding& w) { return FindingText(w).find(text) != std::string::npos; });
 }
 
 TEST(Analysis, CornerAngleDecidesWhichTurnsAreCorners) {

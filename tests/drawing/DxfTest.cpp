@@ -2,7 +2,9 @@
 // files for what a CAD program would not write.
 
 #include "DxfReader.h"
+#include "FindingText.h"
 #include "Part.h"
+#include "PartReport.h"
 
 #include "support/DrawingPrinters.h"
 
@@ -26,7 +28,7 @@ std::string Fixture(const std::string& name) {
 PartSummary Read(const std::string& path, const PartOptions& options = {}) {
     auto read = ReadPart(path, options);
     if (const auto* error = std::get_if<PartError>(&read))
-        ADD_FAILURE() << error->message;
+        ADD_FAILURE() << PartErrorText(*error);
     return std::holds_alternative<PartSummary>(read) ? std::get<PartSummary>(read) : PartSummary{};
 }
 
@@ -82,7 +84,7 @@ TEST(Dxf, UnitOverrideReplacesTheDrawingsUnit) {
     EXPECT_NEAR(part.length, 12, 1e-9);
     // A 4 x 2 mm part is not implausible; a 4 x 2 m one would be.
     options.unitScale = UnitScaleFromName("m");
-    EXPECT_NE(Read(Fixture("inch.dxf"), options).warnings.back().find("implausible"), std::string::npos);
+    EXPECT_NE(FindingText(Read(Fixture("inch.dxf"), options).warnings.back()).find("implausible"), std::string::npos);
 }
 
 // A minimal R12 file: no header, no tables, just entities.
@@ -116,8 +118,8 @@ TEST(Dxf, DuplicatesCountOnceAndIgnoredEntitiesAreNoCutPath) {
     EXPECT_NEAR(part.length, 40, 1e-12);
     EXPECT_EQ(part.holes, 1);
     const auto has = [&part](const std::string& text) {
-        for (const std::string& w : part.warnings)
-            if (w.find(text) != std::string::npos)
+        for (const Finding& w : part.warnings)
+            if (FindingText(w).find(text) != std::string::npos)
                 return true;
         return false;
     };
@@ -132,7 +134,7 @@ TEST(Dxf, SectionsWithNothingToCutArePassedOver) {
     const std::string text = "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nX\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + kSquare +
                              "0\nENDSEC\n0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n4\n310\n00FF00FF\n0\nENDSEC\n0\nEOF\n";
     const auto read = ReadPartBytes("p.dxf", text);
-    ASSERT_TRUE(std::holds_alternative<PartSummary>(read)) << std::get<PartError>(read).message;
+    ASSERT_TRUE(std::holds_alternative<PartSummary>(read)) << PartErrorText(std::get<PartError>(read));
     EXPECT_NEAR(std::get<PartSummary>(read).length, 40, 1e-12);
     EXPECT_TRUE(std::get<PartSummary>(read).warnings.empty());
 }
@@ -143,7 +145,7 @@ TEST(Dxf, BlockThatInsertsItselfIsSkippedWithAWarning) {
                              Entities("0\nINSERT\n8\n0\n2\nLOOP\n10\n0\n20\n0\n");
     const auto part = std::get<PartSummary>(ReadPartBytes("p.dxf", text));
     EXPECT_NEAR(part.length, 40, 1e-12);
-    EXPECT_NE(part.warnings.front().find("inserts itself"), std::string::npos);
+    EXPECT_NE(FindingText(part.warnings.front()).find("inserts itself"), std::string::npos);
 }
 
 TEST(Dxf, HostileArrayOfArraysIsRefusedNotExpanded) {
@@ -154,7 +156,7 @@ TEST(Dxf, HostileArrayOfArraysIsRefusedNotExpanded) {
     text += "0\nENDSEC\n" + Entities("0\nINSERT\n8\n0\n2\nB3\n");
     const auto read = ReadPartBytes("p.dxf", text);
     ASSERT_TRUE(std::holds_alternative<PartError>(read));
-    EXPECT_NE(std::get<PartError>(read).message.find("at most 5000000 pieces"), std::string::npos);
+    EXPECT_NE(PartErrorText(std::get<PartError>(read)).find("at most 5000000 pieces"), std::string::npos);
 }
 
 struct ErrorCase {
@@ -179,7 +181,7 @@ TEST(Dxf, RefusesWhatIsNotAnAsciiDxfSayingWhereAndWhat) {
         const auto read = ReadPartBytes("d.dxf", c.text);
         ASSERT_TRUE(std::holds_alternative<PartError>(read)) << c.message;
         EXPECT_EQ(std::get<PartError>(read).code, c.code);
-        EXPECT_EQ(std::get<PartError>(read).message.substr(0, c.message.size()), c.message);
+        EXPECT_EQ(PartErrorText(std::get<PartError>(read)).substr(0, c.message.size()), c.message);
     }
 }
 

@@ -15,14 +15,14 @@ PartSummary Sample() {
     part.corners = 4;
     part.holes = 1;
     part.contours = {{true, 304.80000000004, 4, {1.0004, -2}, 4}};
-    part.warnings = {"1 TEXT skipped"};
+    part.warnings = {{FindingCode::DxfSkippedUnsupported, {"1", "TEXT"}, {}}};
     return part;
 }
 
 TEST(PartReport, TextLinesAndTable) {
     EXPECT_EQ(PartTextLines(Sample()),
               (std::vector<std::string>{"part: plate.dxf", "length: 304.800", "corners: 4", "holes: 1"}));
-    EXPECT_EQ(PartWarningLines(Sample()), std::vector<std::string>{"warning: 1 TEXT skipped"});
+    EXPECT_EQ(PartWarningLines(Sample()), std::vector<std::string>{"warning: 1 TEXT (not supported) skipped"});
     EXPECT_EQ(ContourTableLines(Sample()),
               (std::vector<std::string>{"contour  closed    length(mm)  corners  start(mm)",
                                         "      1  yes          304.800        4  1.000, -2.000",
@@ -34,7 +34,8 @@ TEST(PartReport, JsonHasExactlyTheNamedKeys) {
     EXPECT_EQ(json, nlohmann::json::parse(R"({"file": "plate.dxf", "format": "dxf", "unit_scale": 25.4,
         "length": 304.8, "corners": 4, "holes": 1,
         "contours": [{"closed": true, "length": 304.8, "corners": 4, "start": [1.0, -2.0]}],
-        "warnings": ["1 TEXT skipped"]})"));
+        "warnings": ["1 TEXT (not supported) skipped"],
+        "findings": [{"code": "dxf_skipped_unsupported", "values": ["1", "TEXT"]}]})"));
 }
 
 } // namespace

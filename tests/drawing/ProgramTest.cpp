@@ -1,7 +1,9 @@
 // 3B and ISO programs: the same two parts (a hole cut from its centre with a lead-in and a
 // lead-out, and a three-quarter disc) must give the same answer in every form.
 
+#include "FindingText.h"
 #include "Part.h"
+#include "PartReport.h"
 #include "ThreeBReader.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +64,7 @@ TEST(Programs, ThreeBAndIsoFormsOfOnePartAgree) {
         {"part.3b", kThreeB}, {"part.nc", kIsoAbsolute}, {"part.txt", kIsoIncremental}};
     for (const auto& [name, text] : programs) {
         const auto read = ReadPartBytes(name, text);
-        ASSERT_TRUE(std::holds_alternative<PartSummary>(read)) << std::get<PartError>(read).message;
+        ASSERT_TRUE(std::holds_alternative<PartSummary>(read)) << PartErrorText(std::get<PartError>(read));
         const PartSummary& part = std::get<PartSummary>(read);
         EXPECT_STREQ(FormatName(part.format), std::string(name).ends_with(".3b") ? "3b" : "iso") << name;
         EXPECT_NEAR(part.length, kLength, 1e-6) << name;
@@ -70,7 +72,7 @@ TEST(Programs, ThreeBAndIsoFormsOfOnePartAgree) {
         EXPECT_EQ(part.holes, kHoles) << name;
         ASSERT_EQ(part.contours.size(), 2u) << name;
         EXPECT_NEAR(part.contours[1].start.x, 50, 1e-9) << name;
-        EXPECT_TRUE(part.warnings.empty()) << name << ": " << part.warnings.front();
+        EXPECT_TRUE(part.warnings.empty()) << name << ": " << FindingText(part.warnings.front());
     }
 }
 
@@ -110,7 +112,7 @@ TEST(Programs, InchesAndTheLeastInputIncrement) {
         EXPECT_NEAR(std::get<PartSummary>(read).length, length, 1e-9) << text;
     }
     const auto taper = std::get<PartSummary>(ReadPartBytes("p.nc", "G01 X10. U0.5"));
-    EXPECT_EQ(taper.warnings.front(), "taper moves (U/V) counted by their XY path");
+    EXPECT_EQ(FindingText(taper.warnings.front()), "taper moves (U/V) counted by their XY path");
 }
 
 TEST(Programs, RefuseGarbageSayingWhereAndWhat) {
@@ -129,7 +131,7 @@ TEST(Programs, RefuseGarbageSayingWhereAndWhat) {
     for (const auto& [text, message] : cases) {
         const auto read = ReadPartBytes("p", text);
         ASSERT_TRUE(std::holds_alternative<PartError>(read)) << text;
-        EXPECT_EQ(std::get<PartError>(read).message.substr(0, std::string(message).size()), message);
+        EXPECT_EQ(PartErrorText(std::get<PartError>(read)).substr(0, std::string(message).size()), message);
     }
 }
 

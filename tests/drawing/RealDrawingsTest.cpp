@@ -1,7 +1,9 @@
 // Drawings saved by real CAD programs (see fixtures/real/README.md): lengths as ezdxf measures
 // them; corners and holes counted by hand for the simple ones, otherwise as first read and kept.
 
+#include "FindingText.h"
 #include "Part.h"
+#include "PartReport.h"
 
 #include "support/DrawingPrinters.h"
 
@@ -45,7 +47,7 @@ TEST(RealDrawings, GiveTheLengthsEzdxfMeasuresAndStableCounts) {
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.file);
         const auto read = ReadPart(Real(c.file));
-        ASSERT_TRUE(std::holds_alternative<PartSummary>(read)) << std::get<PartError>(read).message;
+        ASSERT_TRUE(std::holds_alternative<PartSummary>(read)) << PartErrorText(std::get<PartError>(read));
         const auto& part = std::get<PartSummary>(read);
         EXPECT_EQ(part.format, PartFormat::Dxf);
         EXPECT_NEAR(part.length, c.length, 1e-5);
@@ -58,7 +60,7 @@ TEST(RealDrawings, DecimalCommasAreRefusedSayingWhere) {
     const auto read = ReadPart(Real("openscad-nothing-decimal-comma-separated.dxf"));
     ASSERT_TRUE(std::holds_alternative<PartError>(read));
     EXPECT_EQ(std::get<PartError>(read).code, PartErrorCode::BadDxf);
-    EXPECT_NE(std::get<PartError>(read).message.find(":72: expected a number for group code 10, found \"0,1\""),
+    EXPECT_NE(PartErrorText(std::get<PartError>(read)).find(":72: expected a number for group code 10, found \"0,1\""),
               std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 
 #include "ExactNumber.h"
 #include "FileSave.h"
+#include "ReadFile.h"
 #include "SliceText.h"
 #include "TableFile.h"
 #include "support/EnumPrinter.h"
@@ -36,6 +37,13 @@ inline void PrintTo(FileSaveMethod value, std::ostream* os) {
 
 inline void PrintTo(NumberTextError value, std::ostream* os) {
     testing::PrintEnum(value, std::to_array<std::string_view>({"NotANumber", "OutOfRange"}), os);
+}
+
+inline void PrintTo(ReadErrorCode value, std::ostream* os) {
+    testing::PrintEnum(
+        value,
+        std::to_array<std::string_view>({"Missing", "AccessDenied", "Folder", "NotRegular", "TooLarge", "ReadFailed"}),
+        os);
 }
 
 inline void PrintTo(SliceTextError value, std::ostream* os) {

@@ -96,7 +96,7 @@ TEST_F(EstimatePartTest, JsonCarriesThePart) {
         keys.push_back(item.key());
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"file", "format", "unit_scale", "length", "corners", "holes", "contours",
-                                              "warnings"}));
+                                              "warnings", "findings"}));
     EXPECT_EQ(part["file"], PathOf("squares.dxf"));
     EXPECT_EQ(part["format"], "dxf");
     EXPECT_EQ(part["unit_scale"], 10);
@@ -106,6 +106,7 @@ TEST_F(EstimatePartTest, JsonCarriesThePart) {
     EXPECT_EQ(part["contours"][0]["closed"], true);
     EXPECT_EQ(part["contours"][0]["corners"], 4);
     EXPECT_EQ(part["warnings"], nlohmann::ordered_json::array());
+    EXPECT_EQ(part["findings"], nlohmann::ordered_json::array());
     // The estimate used the part: 200 mm at 10 mm/min on pass 1 and 20 on pass 2, 4 corners, 1 hole.
     EXPECT_EQ(json["times"][0], 20 + 4 * 0.5 + 2.0);
     EXPECT_EQ(json["times"][1], 10);
@@ -153,6 +154,19 @@ TEST_F(EstimatePartTest, WarningsGoToStandardErrorAndKeepSuccess) {
     EXPECT_EQ(result.status, kExitOk);
     EXPECT_NE(result.out.find("length: 0.000\ncorners: 0\nholes: 0\n"), std::string::npos);
     EXPECT_EQ(result.err, "kio-estimate: " + PathOf("rapid.nc") + ": warning: nothing to cut was found\n");
+}
+
+TEST_F(EstimatePartTest, JsonGivesEachWarningsCodeAndValues) {
+    WriteFile("tiny.nc", "G92X0Y0\nG01X.05Y0\nG01X.05Y.04\nM02\n");
+    const auto result = Run({"--json", "--part", PathOf("tiny.nc")});
+    ASSERT_EQ(result.status, kExitOk) << result.err;
+    const auto part = nlohmann::ordered_json::parse(result.out).at("part");
+    ASSERT_EQ(part["findings"].size(), part["warnings"].size());
+    ASSERT_EQ(part["findings"].size(), 1u);
+    EXPECT_EQ(part["findings"][0]["code"], "implausible_extents");
+    EXPECT_EQ(part["findings"][0]["values"], nlohmann::ordered_json::parse(R"(["0.05", "0.04"])"));
+    EXPECT_EQ(part["warnings"][0],
+              "part extents 0.05 x 0.04 mm are implausible for wire cutting; check the drawing's unit");
 }
 
 TEST_F(EstimatePartTest, ProblemsAreReportedWithTheirStatus) {

@@ -128,7 +128,7 @@ TEST_F(FormPartTest, MessageSaysWhatWasReadAndWarns) {
                                                "孔数：2\n"
                                                "工时要按 计算 才会重新算出。\n\n"
                                                "注意：\n"
-                                               "· 1 duplicate entities counted once");
+                                               "· 1 个重复的图元只计一次");
         EXPECT_EQ(messages.Messages()[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
         EXPECT_EQ(PartFields(), (std::vector<std::string>{"151.416", "4", "2"}));
     });
@@ -146,16 +146,13 @@ TEST_F(FormPartTest, FileThatCannotBeUsedChangesNothing) {
     const Case cases[] = {
         {"garbage",
          {garbage},
-         "无法读取零件图 “garbage.3b”，线长、转角和孔数未改动。\n\n" + garbage +
-             ":2:1: expected B (a 3B command), D or DD, found \"hello\""},
-        {"missing",
-         {missing},
-         "无法读取零件图 “missing.dxf”，线长、转角和孔数未改动。\n\n" + missing +
-             ": cannot open: No such file or directory"},
+         "无法读取零件图 “garbage.3b”，线长、转角和孔数未改动。\n\n"
+         "第 2 行第 1 列：应为 B（3B 指令）、D 或 DD，实为“hello”"},
+        {"missing", {missing}, "无法读取零件图 “missing.dxf”，线长、转角和孔数未改动。\n\n文件不存在"},
         {"nothing to cut",
          {rapidOnly},
          "零件图中没有找到要切割的轮廓，线长、转角和孔数未改动。\n文件：rapid.nc（ISO 程序）\n\n注意：\n"
-         "· nothing to cut was found"},
+         "· 没有找到要切割的轮廓"},
         {"two files",
          {garbage, rapidOnly},
          "一次只能读入一个零件图，拖入的是 2 个文件；线长、转角和孔数未改动。\n请只拖入一个 DXF、3B 或 ISO 文件。"},

@@ -289,10 +289,9 @@ TEST_F(QuoteDlgTest, SaysWhatWasWrongWithTheRatesFile) {
         fs::remove(file);
         if (c.contents)
             std::ofstream(file) << c.contents;
-        RunQuote([&c, &file] {
+        RunQuote([&c] {
             const std::string status =
-                !c.status ? "kio-rates.ini 有 1 行有误，这些项用默认值：" + file + ":2: margin: 'lots' is not a number"
-                          : c.status;
+                !c.status ? "kio-rates.ini 有 1 行有误，这些项用默认值：第 2 行（margin）：“lots”不是数字" : c.status;
             EXPECT_EQ(DisplayedText(IDC_QUOTE_STATUS), status) << c.name;
             EXPECT_EQ(DisplayedText(IDC_QUOTE_MACHINE_RATE), c.machineRate) << c.name;
             EXPECT_EQ(DisplayedText(IDC_QUOTE_PRICE), c.price) << c.name;

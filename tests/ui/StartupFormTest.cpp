@@ -59,7 +59,8 @@ TEST_F(StartupFormTest, FolderWithoutUsableStartupFileIsNamed) {
         bool asFolder; // kio.ini is a folder: it exists but cannot be read
         const char* says;
     };
-    for (const Case& c : {Case{"missing", false, "中没有 kio.ini"}, Case{"unreadable", true, "无法读取"}}) {
+    for (const Case& c :
+         {Case{"missing", false, "中没有 kio.ini"}, Case{"unreadable", true, "中的 kio.ini（这是文件夹，不是文件）"}}) {
         fs::remove_all(m_folder.Path() / "kio.ini");
         if (c.asFolder) {
             fs::create_directory(m_folder.Path() / "kio.ini");

@@ -55,7 +55,7 @@ std::variant<std::vector<Job>, CsvProblem> ReadJobsCsv(std::string_view bytes, c
         return std::move(*problem);
     const auto& rows = std::get<std::vector<CsvRow>>(read);
     if (rows.empty())
-        return CsvProblem{0, 0, "no header line; expected trim,opening,thickness,length,corners,holes,minutes"};
+        return CsvProblemAt(0, 0, FindingCode::CsvNoHeader, {"trim,opening,thickness,length,corners,holes,minutes"});
 
     std::array<std::optional<std::size_t>, kJobColumns> map;
     for (std::size_t cell = 0; cell < rows.front().cells.size(); ++cell) {
@@ -65,24 +65,23 @@ std::variant<std::vector<Job>, CsvProblem> ReadJobsCsv(std::string_view bytes, c
             continue;
         auto& slot = map[static_cast<std::size_t>(found - kJobColumnNames.begin())];
         if (slot)
-            return CsvProblem{rows.front().line, rows.front().cells[cell].column,
-                              "column " + Quoted(*found) + " is given twice"};
+            return CsvProblemAt(rows.front().line, rows.front().cells[cell].column, FindingCode::CsvColumnTwice,
+                                {std::string(*found)});
         slot = cell;
     }
     for (const int column : {Trim, Opening, Thickness, Length, Minutes})
         if (!map[static_cast<std::size_t>(column)])
-            return CsvProblem{rows.front().line, 1,
-                              "the header has no column " + Quoted(kJobColumnNames[static_cast<std::size_t>(column)]) +
-                                  "; expected trim, opening, thickness, length, minutes and optionally corners, holes"};
+            return CsvProblemAt(rows.front().line, 1, FindingCode::CsvColumnMissing,
+                                {std::string(kJobColumnNames[static_cast<std::size_t>(column)]),
+                                 "trim, opening, thickness, length, minutes and optionally corners, holes"});
 
     const std::size_t width = rows.front().cells.size();
     std::vector<Job> jobs;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
         if (row.cells.size() != width)
-            return CsvProblem{row.line, 1,
-                              std::to_string(row.cells.size()) + " cells; expected " + std::to_string(width) +
-                                  " as in the header"};
+            return CsvProblemAt(row.line, 1, FindingCode::CsvCellCount,
+                                {std::to_string(row.cells.size()), std::to_string(width)});
         const auto cell = [&](int column) -> const CsvCell& {
             return row.cells[*map[static_cast<std::size_t>(column)]];
         };
@@ -90,21 +89,16 @@ std::variant<std::vector<Job>, CsvProblem> ReadJobsCsv(std::string_view bytes, c
         job.line = row.line;
         const auto trim = EntryIndex(std::string(StripBlanks(cell(Trim).text)), labels, TrimList, kTrimCount);
         if (!trim)
-            return CsvProblem{row.line, cell(Trim).column,
-                              "trim: " + Quoted(cell(Trim).text) +
-                                  " is no trim entry of kio.ini that has table rows; expected its text or #0 … #8"};
+            return CsvProblemAt(row.line, cell(Trim).column, FindingCode::CsvNoEntry, {cell(Trim).text, "8"}, "trim");
         const auto opening = ParseOpeningName(StripBlanks(cell(Opening).text));
         if (!opening)
-            return CsvProblem{row.line, cell(Opening).column,
-                              "opening: " + Quoted(cell(Opening).text) + " is none of " +
-                                  std::string(kOpeningNamesText)};
+            return CsvProblemAt(row.line, cell(Opening).column, FindingCode::OpeningUnknown,
+                                {cell(Opening).text, std::string(kOpeningNamesText)}, "opening");
         const auto thickness =
             EntryIndex(std::string(StripBlanks(cell(Thickness).text)), labels, ThicknessList, kThicknessCount);
         if (!thickness)
-            return CsvProblem{
-                row.line, cell(Thickness).column,
-                "thickness: " + Quoted(cell(Thickness).text) +
-                    " is no thickness entry of kio.ini that has table rows; expected its text or #0 … #19"};
+            return CsvProblemAt(row.line, cell(Thickness).column, FindingCode::CsvNoEntry, {cell(Thickness).text, "19"},
+                                "thickness");
         job.trim = *trim;
         job.opening = *opening;
         job.thickness = *thickness;
@@ -118,15 +112,14 @@ std::variant<std::vector<Job>, CsvProblem> ReadJobsCsv(std::string_view bytes, c
                 continue;
             const auto value = ReadExactNumber(cell(column).text).value;
             if (!value || !std::isfinite(*value))
-                return CsvProblem{row.line, cell(column).column,
-                                  std::string(kJobColumnNames[static_cast<std::size_t>(column)]) + ": " +
-                                      Quoted(cell(column).text) + " is not a number"};
+                return CsvProblemAt(row.line, cell(column).column, FindingCode::NotANumber, {cell(column).text},
+                                    std::string(kJobColumnNames[static_cast<std::size_t>(column)]));
             *target = *value;
         }
         jobs.push_back(job);
     }
     if (jobs.empty())
-        return CsvProblem{0, 0, "no jobs after the header line"};
+        return CsvProblemAt(0, 0, FindingCode::CsvNoJobs);
     return jobs;
 }
 

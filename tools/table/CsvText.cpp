@@ -51,8 +51,7 @@ public:
                     continue;
                 }
                 if (m_pos < m_bytes.size() && !AtLineEnd())
-                    return CsvProblem{m_line, Column(),
-                                      "expected a separator or the end of the line after a quoted cell"};
+                    return CsvProblemAt(m_line, Column(), FindingCode::CsvSeparatorExpected);
                 SkipLineEnd();
                 break;
             }
@@ -90,7 +89,7 @@ private:
         ++m_pos;
         for (;;) {
             if (m_pos >= m_bytes.size())
-                return CsvProblem{line, column, "the quoted cell that starts here has no closing quote"};
+                return CsvProblemAt(line, column, FindingCode::CsvQuoteNotClosed);
             const char c = m_bytes[m_pos++];
             if (c == '"') {
                 if (Peek() != '"')
@@ -111,6 +110,13 @@ private:
 };
 
 } // namespace
+
+CsvProblem CsvProblemAt(int line, int column, FindingCode code, std::vector<std::string> values, std::string field) {
+    CsvProblem problem{code, std::move(values),
+                       LinePosition(static_cast<std::size_t>(line), static_cast<std::size_t>(column))};
+    problem.position.field = std::move(field);
+    return problem;
+}
 
 std::variant<std::vector<CsvRow>, CsvProblem> ReadCsv(std::string_view bytes) {
     if (bytes.starts_with(kByteOrderMark))

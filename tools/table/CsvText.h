@@ -3,6 +3,8 @@
 // line uses most), CR LF or LF line ends, an optional UTF-8 byte-order mark, and cells in
 // double quotes with "" for a quote. Every cell keeps where it stood, for messages.
 
+#include "Finding.h"
+
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,12 +22,10 @@ struct CsvRow {
     std::vector<CsvCell> cells;
 };
 
-// Where and why a text was refused. Line 0 means the whole text.
-struct CsvProblem {
-    int line = 0;
-    int column = 0;
-    std::string message;
-};
+// Where and why a text was refused: a finding at its line and column, 0 for the whole text.
+using CsvProblem = Finding;
+CsvProblem CsvProblemAt(int line, int column, FindingCode code, std::vector<std::string> values = {},
+                        std::string field = {});
 
 // Rows of the text; empty lines are left out.
 std::variant<std::vector<CsvRow>, CsvProblem> ReadCsv(std::string_view bytes);

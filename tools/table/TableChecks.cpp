@@ -51,7 +51,7 @@ public:
     Checker(const SpeedTable& table, const StartupSettings* labels, double absurd)
         : m_table(table), m_labels(labels), m_absurd(absurd) {}
 
-    std::vector<Finding> Run() {
+    std::vector<TableFinding> Run() {
         const int usedTrims =
             m_labels ? std::min(kTrimCount, static_cast<int>(m_labels->lists[TrimList].size())) : kTrimCount;
         const std::vector<int> order = ThicknessOrder(m_labels);
@@ -73,7 +73,7 @@ public:
                 CheckThicknessOrder(trim, opening, order);
             }
         }
-        std::stable_sort(m_findings.begin(), m_findings.end(), [](const Finding& a, const Finding& b) {
+        std::stable_sort(m_findings.begin(), m_findings.end(), [](const TableFinding& a, const TableFinding& b) {
             return std::tie(a.trim, a.opening, a.thickness) < std::tie(b.trim, b.opening, b.thickness);
         });
         return std::move(m_findings);
@@ -163,7 +163,7 @@ private:
     const SpeedTable& m_table;
     const StartupSettings* m_labels;
     double m_absurd;
-    std::vector<Finding> m_findings;
+    std::vector<TableFinding> m_findings;
 };
 
 } // namespace
@@ -182,7 +182,7 @@ std::vector<SpeedDifference> DiffTables(const SpeedTable& a, const SpeedTable& b
     return differences;
 }
 
-std::vector<Finding> CheckTable(const SpeedTable& table, const StartupSettings* labels, double absurdSpeed) {
+std::vector<TableFinding> CheckTable(const SpeedTable& table, const StartupSettings* labels, double absurdSpeed) {
     return Checker(table, labels, absurdSpeed).Run();
 }
 

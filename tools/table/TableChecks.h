@@ -26,7 +26,7 @@ std::vector<SpeedDifference> DiffTables(const SpeedTable& a, const SpeedTable& b
 // Above this a speed is taken for a typing error (in mm/min: a metre a minute).
 inline constexpr double kDefaultAbsurdSpeed = kSpeedLimit;
 
-struct Finding {
+struct TableFinding {
     std::string kind; // a fixed word for scripts: negative, not-finite, absurd, zero-record, ...
     int trim = -1;    // -1 where the finding is not about one record
     int opening = -1;
@@ -38,6 +38,6 @@ struct Finding {
 // Findings in file order. With labels, only the trim rows that kio.ini lists are expected to be
 // filled, and speeds are expected to fall in the order of the thickness entries' values (when
 // they are all numbers); without, all nine trim rows and the index order.
-std::vector<Finding> CheckTable(const SpeedTable& table, const StartupSettings* labels, double absurdSpeed);
+std::vector<TableFinding> CheckTable(const SpeedTable& table, const StartupSettings* labels, double absurdSpeed);
 
 } // namespace kio

@@ -53,22 +53,20 @@ std::variant<ColumnMap, CsvProblem> MapColumns(const CsvRow& header) {
         const std::string name(StripBlanks(header.cells[cell].text));
         const auto found = std::find(names.begin(), names.end(), name);
         if (found == names.end())
-            return CsvProblem{header.line, header.cells[cell].column,
-                              "unknown column " + Quoted(name) +
-                                  "; expected trim, opening, thickness, pass1 … pass9, trim_entry, opening_name, "
-                                  "thickness_entry"};
+            return CsvProblemAt(
+                header.line, header.cells[cell].column, FindingCode::CsvUnknownColumn,
+                {name, "trim, opening, thickness, pass1 … pass9, trim_entry, opening_name, thickness_entry"});
         auto& slot = map[static_cast<std::size_t>(found - names.begin())];
         if (slot)
-            return CsvProblem{header.line, header.cells[cell].column,
-                              "column " + Quoted(name) + " is given twice (also column " + std::to_string(*slot + 1) +
-                                  ")"};
+            return CsvProblemAt(header.line, header.cells[cell].column, FindingCode::CsvColumnTwice,
+                                {name, std::to_string(*slot + 1)});
         slot = cell;
     }
     for (int column = Trim; column < TrimEntry; ++column)
         if (!map[static_cast<std::size_t>(column)])
-            return CsvProblem{header.line, 1,
-                              "the header has no column " + Quoted(names[static_cast<std::size_t>(column)]) +
-                                  "; expected trim, opening, thickness and pass1 … pass9"};
+            return CsvProblemAt(
+                header.line, 1, FindingCode::CsvColumnMissing,
+                {names[static_cast<std::size_t>(column)], "trim, opening, thickness and pass1 … pass9"});
     return map;
 }
 
@@ -150,7 +148,7 @@ std::variant<SpeedTable, CsvProblem> ReadTableCsv(std::string_view bytes) {
         return std::move(*problem);
     const auto& rows = std::get<std::vector<CsvRow>>(read);
     if (rows.empty())
-        return CsvProblem{0, 0, "no header line; expected trim,opening,thickness,pass1,…,pass9"};
+        return CsvProblemAt(0, 0, FindingCode::CsvNoHeader, {"trim,opening,thickness,pass1,…,pass9"});
     auto mapped = MapColumns(rows.front());
     if (auto* problem = std::get_if<CsvProblem>(&mapped))
         return std::move(*problem);
@@ -163,9 +161,8 @@ std::variant<SpeedTable, CsvProblem> ReadTableCsv(std::string_view bytes) {
         const CsvRow& row = rows[r];
         if (row.cells.size() != width) {
             const int column = row.cells.size() > width ? row.cells[width].column : 1;
-            return CsvProblem{row.line, column,
-                              std::to_string(row.cells.size()) + " cells; expected " + std::to_string(width) +
-                                  " as in the header"};
+            return CsvProblemAt(row.line, column, FindingCode::CsvCellCount,
+                                {std::to_string(row.cells.size()), std::to_string(width)});
         }
         const auto cell = [&](int column) -> const CsvCell& {
             return row.cells[*map[static_cast<std::size_t>(column)]];
@@ -178,30 +175,30 @@ std::variant<SpeedTable, CsvProblem> ReadTableCsv(std::string_view bytes) {
             if (!value && k == Opening)
                 value = ParseOpeningName(StripBlanks(cell(k).text));
             if (!value)
-                return CsvProblem{row.line, cell(k).column,
-                                  ColumnNames()[static_cast<std::size_t>(k)] + ": " + Quoted(cell(k).text) +
-                                      (k == Opening ? " is none of " + std::string(kOpeningNamesText)
-                                                    : " is not an index; expected 0 … " +
-                                                          std::to_string(kCounts[static_cast<std::size_t>(k)] - 1))};
+                return k == Opening
+                           ? CsvProblemAt(row.line, cell(k).column, FindingCode::OpeningUnknown,
+                                          {cell(k).text, std::string(kOpeningNamesText)},
+                                          ColumnNames()[static_cast<std::size_t>(k)])
+                           : CsvProblemAt(row.line, cell(k).column, FindingCode::CsvNotAnIndex,
+                                          {cell(k).text, std::to_string(kCounts[static_cast<std::size_t>(k)] - 1)},
+                                          ColumnNames()[static_cast<std::size_t>(k)]);
             index[static_cast<std::size_t>(k)] = *value;
         }
         const std::size_t record = SpeedTable::RecordOffset(index[0], index[1], index[2]) / kPassCount;
         if (seenOn[record] != 0)
-            return CsvProblem{row.line, cell(Trim).column,
-                              "record " + RecordName(index[0], index[1], index[2], nullptr) +
-                                  " is given twice (first on line " + std::to_string(seenOn[record]) + ")"};
+            return CsvProblemAt(row.line, cell(Trim).column, FindingCode::CsvRecordTwice,
+                                {std::to_string(index[0]), std::string(OpeningName(index[1])), std::to_string(index[2]),
+                                 std::to_string(seenOn[record])});
         seenOn[record] = row.line;
         PassSpeeds speeds{};
         for (int pass = 0; pass < kPassCount; ++pass) {
             const CsvCell& speed = cell(Pass1 + pass);
             const ExactNumberRead number = ReadExactNumber(speed.text);
             if (!number.value)
-                return CsvProblem{row.line, speed.column,
-                                  "pass" + std::to_string(pass + 1) + ": " + Quoted(speed.text) +
-                                      (number.error == NumberTextError::OutOfRange
-                                           ? " is beyond the range of a binary64 number"
-                                           : " is not a number; expected a decimal such as 12.5 or 1e-3 (with '.' as "
-                                             "the decimal point), inf, -inf or nan")};
+                return CsvProblemAt(row.line, speed.column,
+                                    number.error == NumberTextError::OutOfRange ? FindingCode::CsvSpeedOutOfRange
+                                                                                : FindingCode::CsvSpeedNotANumber,
+                                    {speed.text}, "pass" + std::to_string(pass + 1));
             speeds[static_cast<std::size_t>(pass)] = *number.value;
         }
         table.SetRecord(index[0], index[1], index[2], speeds);
@@ -209,12 +206,11 @@ std::variant<SpeedTable, CsvProblem> ReadTableCsv(std::string_view bytes) {
     const auto missing = static_cast<std::size_t>(std::count(seenOn.begin(), seenOn.end(), 0));
     if (missing > 0) {
         const auto first = static_cast<int>(std::find(seenOn.begin(), seenOn.end(), 0) - seenOn.begin());
-        return CsvProblem{0, 0,
-                          std::to_string(missing) + " of " + std::to_string(seenOn.size()) +
-                              " records missing, the first is " +
-                              RecordName(first / (kOpeningCount * kThicknessCount),
-                                         first / kThicknessCount % kOpeningCount, first % kThicknessCount, nullptr) +
-                              "; expected one line for each trim 0 … 8, opening 0 … 2 and thickness 0 … 19"};
+        return CsvProblemAt(0, 0, FindingCode::CsvRecordsMissing,
+                            {std::to_string(missing), std::to_string(seenOn.size()),
+                             std::to_string(first / (kOpeningCount * kThicknessCount)),
+                             std::string(OpeningName(first / kThicknessCount % kOpeningCount)),
+                             std::to_string(first % kThicknessCount)});
     }
     return table;
 }

@@ -3,6 +3,8 @@
 #include "Calibrate.h"
 #include "EntryText.h"
 #include "ExactNumber.h"
+#include "FindingText.h"
+#include "ReadFile.h"
 #include "TableChecks.h"
 #include "TableFile.h"
 #include "TableFormats.h"
@@ -31,7 +33,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // A CSV of 540 records is a few hundred kilobytes; anything far larger is not one.
-constexpr std::uintmax_t kMaxTextFileBytes = std::uintmax_t{16} * 1024 * 1024;
+constexpr std::size_t kMaxTextFileBytes = std::size_t{16} * 1024 * 1024;
 
 struct Failure {
     int status;
@@ -102,26 +104,17 @@ std::variant<LoadedTable, Failure> LoadExisting(const TablePath& path, bool allo
 
 // The whole file as UTF-8 text: a spreadsheet in Chinese saves GBK, decided for the whole file.
 std::variant<std::string, Failure> ReadTextFile(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error)
-        return Failure{kTableExitData, NameText(path) + ": cannot read: " + error.message()};
-    if (size > kMaxTextFileBytes)
-        return Failure{kTableExitData,
-                       NameText(path) + ": " + std::to_string(size) + " bytes, too large for this file"};
-    std::ifstream file(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!file.read(text.data(), static_cast<std::streamsize>(text.size())))
-        return Failure{kTableExitData, NameText(path) + ": cannot read: " + std::strerror(errno)};
-    const TextEncoding encoding = DecideTextEncoding(text);
-    return encoding == TextEncoding::Utf8 ? text : DecodeText(text, encoding);
+    auto text = ReadFile(path, kMaxTextFileBytes);
+    if (const auto* error = std::get_if<ReadError>(&text))
+        return Failure{kTableExitData, FindingLine(ReadErrorFinding(*error, NameText(path), kMaxTextFileBytes))};
+    std::string& bytes = std::get<std::string>(text);
+    const TextEncoding encoding = DecideTextEncoding(bytes);
+    return encoding == TextEncoding::Utf8 ? std::move(bytes) : DecodeText(bytes, encoding);
 }
 
-Failure CsvFailure(const std::string& path, const CsvProblem& problem) {
-    const std::string shown = NameText(path);
-    const std::string where =
-        problem.line > 0 ? shown + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) : shown;
-    return {kTableExitData, where + ": " + problem.message};
+Failure CsvFailure(const std::string& path, CsvProblem problem) {
+    problem.position.file = NameText(path);
+    return {kTableExitData, FindingLine(problem)};
 }
 
 // The labels of a data folder; none when it has no kio.ini.
@@ -318,7 +311,7 @@ Result Check(const Options& options, const TableToolIo& io) {
     const auto& [table, outcome] = std::get<LoadedTable>(loaded);
     const auto labels = ReadLabels(LabelFolder(options, path));
 
-    std::vector<Finding> findings;
+    std::vector<TableFinding> findings;
     const std::uint64_t size = outcome.stamp ? outcome.stamp->size : outcome.bytesRead;
     if (size < kImageSize)
         findings.push_back({"short-file", -1, -1, -1, -1,
@@ -400,13 +393,13 @@ void WriteCalibration(const Calibration& calibration, const StartupSettings* lab
 
 // What check finds in after and not in before, findings told apart by kind and place (their
 // texts carry the values, which calibration changes).
-std::vector<Finding> NewFindings(const SpeedTable& before, const SpeedTable& after, const StartupSettings* labels,
-                                 double absurd) {
-    const auto place = [](const Finding& f) { return std::tie(f.kind, f.trim, f.opening, f.thickness, f.pass); };
-    const std::vector<Finding> old = CheckTable(before, labels, absurd);
-    std::vector<Finding> added;
-    for (Finding& finding : CheckTable(after, labels, absurd))
-        if (std::none_of(old.begin(), old.end(), [&](const Finding& o) { return place(o) == place(finding); }))
+std::vector<TableFinding> NewFindings(const SpeedTable& before, const SpeedTable& after, const StartupSettings* labels,
+                                      double absurd) {
+    const auto place = [](const TableFinding& f) { return std::tie(f.kind, f.trim, f.opening, f.thickness, f.pass); };
+    const std::vector<TableFinding> old = CheckTable(before, labels, absurd);
+    std::vector<TableFinding> added;
+    for (TableFinding& finding : CheckTable(after, labels, absurd))
+        if (std::none_of(old.begin(), old.end(), [&](const TableFinding& o) { return place(o) == place(finding); }))
             added.push_back(std::move(finding));
     return added;
 }
