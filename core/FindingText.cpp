@@ -1,15 +1,19 @@
 #include "FindingText.h"
 
+#include "EntryText.h"
+
 #include <cstdlib>
 #include <cstring>
 
 namespace kio {
-namespace {
 
-const std::string& Value(const Finding& finding, std::size_t index) {
-    static const std::string kNone;
-    return index < finding.values.size() ? finding.values[index] : kNone;
+std::string FindingValue(const Finding& finding, std::size_t index) {
+    // What a reader found is the file's bytes: shown decoded, so that a GBK name never turns
+    // the words around it into garbage.
+    return index < finding.values.size() ? EntryDisplayText(finding.values[index]) : std::string();
 }
+
+namespace {
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -17,12 +21,12 @@ std::string Quoted(const std::string& text) {
 
 // ", found \"x\"" or ", found the line's end".
 std::string Found(const Finding& finding, std::size_t index) {
-    const std::string& found = Value(finding, index);
+    const std::string found = FindingValue(finding, index);
     return ", found " + (found.empty() ? std::string("the line's end") : Quoted(found));
 }
 
 std::string SystemError(const Finding& finding) {
-    return std::strerror(std::atoi(Value(finding, 0).c_str()));
+    return std::strerror(std::atoi(FindingValue(finding, 0).c_str()));
 }
 
 // Settings files quote their values in single quotes.
@@ -31,11 +35,11 @@ std::string SingleQuoted(const std::string& text) {
 }
 
 std::string AtMost(const Finding& finding) {
-    return finding.values.size() > 2 ? " and at most " + Value(finding, 2) : std::string();
+    return finding.values.size() > 2 ? " and at most " + FindingValue(finding, 2) : std::string();
 }
 
 std::string Skipped(const Finding& finding, const char* why) {
-    return Value(finding, 0) + " " + Value(finding, 1) + " (" + why + ") skipped";
+    return FindingValue(finding, 0) + " " + FindingValue(finding, 1) + " (" + why + ") skipped";
 }
 
 } // namespace
@@ -236,7 +240,7 @@ namespace {
 
 // The words without the field.
 std::string Words(const Finding& finding) {
-    const auto v = [&finding](std::size_t index) { return Value(finding, index); };
+    const auto v = [&finding](std::size_t index) { return FindingValue(finding, index); };
     const std::string line = std::to_string(finding.position.line);
     switch (finding.code) {
     case FindingCode::FileMissing:

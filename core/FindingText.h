@@ -8,6 +8,9 @@
 
 namespace kio {
 
+// Value index of the finding as text to show (empty when it has none).
+std::string FindingValue(const Finding& finding, std::size_t index);
+
 // The finding's words without its file and line, after its field if it has one: "gap of 0.500
 // mm at (1.000, 2.000) not closed (larger than the tolerance)", "machine_rate: 'x' is not a
 // number".

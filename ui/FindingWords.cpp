@@ -1,12 +1,9 @@
 #include "FindingWords.h"
 
+#include "FindingText.h"
+
 namespace kio {
 namespace {
-
-const std::string& Value(const Finding& finding, std::size_t index) {
-    static const std::string kNone;
-    return index < finding.values.size() ? finding.values[index] : kNone;
-}
 
 std::string Quoted(const std::string& text) {
     return "“" + text + "”";
@@ -14,16 +11,16 @@ std::string Quoted(const std::string& text) {
 
 // "，实为“x”" or "，实为行尾".
 std::string Found(const Finding& finding, std::size_t index) {
-    const std::string& found = Value(finding, index);
+    const std::string& found = FindingValue(finding, index);
     return "，实为" + (found.empty() ? std::string("行尾") : Quoted(found));
 }
 
 std::string AtMost(const Finding& finding) {
-    return finding.values.size() > 2 ? "，且不大于 " + Value(finding, 2) : std::string();
+    return finding.values.size() > 2 ? "，且不大于 " + FindingValue(finding, 2) : std::string();
 }
 
 std::string Skipped(const Finding& finding, const char* why) {
-    return "跳过 " + Value(finding, 0) + " 个 " + Value(finding, 1) + "（" + why + "）";
+    return "跳过 " + FindingValue(finding, 0) + " 个 " + FindingValue(finding, 1) + "（" + why + "）";
 }
 
 std::string AtLine(const Finding& finding) {
@@ -33,7 +30,7 @@ std::string AtLine(const Finding& finding) {
 } // namespace
 
 std::string FindingWords(const Finding& finding) {
-    const auto v = [&finding](std::size_t index) { return Value(finding, index); };
+    const auto v = [&finding](std::size_t index) { return FindingValue(finding, index); };
     switch (finding.code) {
     case FindingCode::FileMissing:
         return "文件不存在";
