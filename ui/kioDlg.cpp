@@ -516,13 +516,17 @@ void CKioDlg::OnCancel() {
     CDialog::OnCancel();
 }
 
+// The record that the trim, opening and thickness selections address, if they all do.
+std::optional<kio::PassSpeeds> CKioDlg::SelectedRecord() const {
+    const int trim = m_comboTrim.GetCurSel();
+    const int thickness = m_comboThickness.GetCurSel();
+    return HasRecordSelection(trim, thickness) ? m_table.Record(trim, m_nOpening, thickness) : std::nullopt;
+}
+
 // The nine speed fields as the screen shows them against the selected record, without a data
 // exchange: closing must not stop at a field that cannot be read, it asks instead.
 bool CKioDlg::SpeedsTypedNotStored() const {
-    const int trim = m_comboTrim.GetCurSel();
-    const int thickness = m_comboThickness.GetCurSel();
-    const auto record =
-        HasRecordSelection(trim, thickness) ? m_table.Record(trim, m_nOpening, thickness) : std::nullopt;
+    const auto record = SelectedRecord();
     if (!record) {
         return false;
     }
@@ -631,10 +635,7 @@ bool CKioDlg::SaveTableProtected() {
 // Speeds typed but not stored would silently be left out of the file. Compared as the screen
 // writes them, so a speed read back from its own text is no change.
 bool CKioDlg::ConfirmStoreEditedSpeeds() {
-    const int trim = m_comboTrim.GetCurSel();
-    const int thickness = m_comboThickness.GetCurSel();
-    const auto record =
-        HasRecordSelection(trim, thickness) ? m_table.Record(trim, m_nOpening, thickness) : std::nullopt;
+    const auto record = SelectedRecord();
     if (!record) {
         return true;
     }
@@ -647,7 +648,7 @@ bool CKioDlg::ConfirmStoreEditedSpeeds() {
     }
     switch (AfxMessageBox(kio::StoreEditedSpeedsQuestion().c_str(), kQuestion, {"是", "否", "取消"})) {
     case IDYES:
-        StoreSpeeds(trim, thickness);
+        StoreSpeeds(m_comboTrim.GetCurSel(), m_comboThickness.GetCurSel());
         return true;
     case IDNO:
         return true;

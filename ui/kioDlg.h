@@ -103,6 +103,7 @@ private:
     void NoteTableLoaded();
     bool HasUnsavedTable() const;
     bool SpeedsTypedNotStored() const;
+    std::optional<kio::PassSpeeds> SelectedRecord() const;
     // The whole protected save: true when the file was written.
     bool SaveTableProtected();
     bool ConfirmStoreEditedSpeeds();

@@ -152,11 +152,13 @@ struct CloseCase {
     double saved; // speed 3 on disk afterwards
 };
 
-TEST_F(FormBehaviourTest, ClosingWithAStoredChangeAsks) {
+// Unsaved work is a change stored with 导入数据库, or a speed typed into 第三刀 and never stored;
+// for the latter 保存 stores it before the save.
+TEST_F(FormBehaviourTest, ClosingWithUnsavedWorkAsks) {
     const double original = FormFolder::Speed(kDefault, 2, 1, 5, 2);
     const std::vector<CloseCase> cases = {
         {"不保存", IDNO, nullptr, true, original},
-        {"取消", IDCANCEL, nullptr, false, original},
+        {"取消 (also Esc on the question)", IDCANCEL, nullptr, false, original},
         {"保存", IDYES, FormFolder::kAdminPassword, true, 77},
         {"保存, wrong password", IDYES, "124", false, original},
     };
@@ -165,63 +167,37 @@ TEST_F(FormBehaviourTest, ClosingWithAStoredChangeAsks) {
         {"取消", [] { Click(IDCANCEL); }},
         {"close box", [] { ClickCloseBox(); }},
     };
-    for (const CloseCase& c : cases) {
-        for (const auto& [how, close] : closers) {
-            kio::SaveTable(FormFolder::kDefaultTable, FormFolder::Table(kDefault));
-            MessageBoxRecorder messages(c.answer);
-            RunForm([&c, &close = close, how = how] {
-                StoreSpeed3("77");
-                if (c.password != nullptr) {
-                    AnswerPassword(c.password);
-                }
-                close();
-                ProcessEvents();
-                EXPECT_EQ(FormOpen(), !c.closes) << c.name << ", " << how;
-            });
-            ASSERT_FALSE(messages.Messages().empty()) << c.name << ", " << how;
-            const MessageBoxRecorder::Message& question = messages.Messages()[0];
-            EXPECT_EQ(question.text, "速度表 “M1钢0.18.dat” 有导入数据库但尚未保存的修改。\n关闭前保存吗？");
-            EXPECT_EQ(question.buttonTexts, (std::vector<std::string>{"保存", "不保存", "取消"}));
-            EXPECT_EQ(question.type & MB_YESNOCANCEL, MB_YESNOCANCEL);
-            EXPECT_EQ(SavedSpeed(2), c.saved) << c.name << ", " << how;
-        }
-    }
-}
-
-// A speed typed into 第三刀 and never stored is work too: closing asks, and 保存 stores it
-// before the save.
-TEST_F(FormBehaviourTest, ClosingWithATypedSpeedAsks) {
-    const double original = FormFolder::Speed(kDefault, 2, 1, 5, 2);
-    const std::vector<CloseCase> cases = {
-        {"不保存", IDNO, nullptr, true, original},
-        {"取消 (Esc on the question)", IDCANCEL, nullptr, false, original},
-        {"保存", IDYES, FormFolder::kAdminPassword, true, 77},
+    struct Work {
+        const char* name;
+        std::function<void()> make;
+        const char* question;
     };
-    const std::vector<std::pair<const char*, std::function<void()>>> closers = {
-        {"Esc", [] { PressKey(Key::Escape); }},
-        {"取消", [] { Click(IDCANCEL); }},
-        {"close box", [] { ClickCloseBox(); }},
+    const std::vector<Work> works = {
+        {"stored", [] { StoreSpeed3("77"); }, "速度表 “M1钢0.18.dat” 有导入数据库但尚未保存的修改。\n关闭前保存吗？"},
+        {"typed", [] { TypeText(IDC_SPEED3, "77"); },
+         "第一刀至第九刀中输入的速度还没有导入数据库，速度表 “M1钢0.18.dat” 也未保存。\n关闭前导入并保存吗？"},
     };
-    for (const CloseCase& c : cases) {
-        for (const auto& [how, close] : closers) {
-            kio::SaveTable(FormFolder::kDefaultTable, FormFolder::Table(kDefault));
-            MessageBoxRecorder messages(c.answer);
-            RunForm([&c, &close = close, how = how] {
-                TypeText(IDC_SPEED3, "77");
-                if (c.password != nullptr) {
-                    AnswerPassword(c.password);
-                }
-                close();
-                ProcessEvents();
-                EXPECT_EQ(FormOpen(), !c.closes) << c.name << ", " << how;
-            });
-            ASSERT_FALSE(messages.Messages().empty()) << c.name << ", " << how;
-            const MessageBoxRecorder::Message& question = messages.Messages()[0];
-            EXPECT_EQ(
-                question.text,
-                "第一刀至第九刀中输入的速度还没有导入数据库，速度表 “M1钢0.18.dat” 也未保存。\n关闭前导入并保存吗？");
-            EXPECT_EQ(question.buttonTexts, (std::vector<std::string>{"保存", "不保存", "取消"}));
-            EXPECT_EQ(SavedSpeed(2), c.saved) << c.name << ", " << how;
+    for (const Work& work : works) {
+        for (const CloseCase& c : cases) {
+            for (const auto& [how, close] : closers) {
+                kio::SaveTable(FormFolder::kDefaultTable, FormFolder::Table(kDefault));
+                MessageBoxRecorder messages(c.answer);
+                RunForm([&work, &c, &close = close, how = how] {
+                    work.make();
+                    if (c.password != nullptr) {
+                        AnswerPassword(c.password);
+                    }
+                    close();
+                    ProcessEvents();
+                    EXPECT_EQ(FormOpen(), !c.closes) << work.name << ", " << c.name << ", " << how;
+                });
+                ASSERT_FALSE(messages.Messages().empty()) << work.name << ", " << c.name << ", " << how;
+                const MessageBoxRecorder::Message& question = messages.Messages()[0];
+                EXPECT_EQ(question.text, work.question);
+                EXPECT_EQ(question.buttonTexts, (std::vector<std::string>{"保存", "不保存", "取消"}));
+                EXPECT_EQ(question.type & MB_YESNOCANCEL, MB_YESNOCANCEL);
+                EXPECT_EQ(SavedSpeed(2), c.saved) << work.name << ", " << c.name << ", " << how;
+            }
         }
     }
 }
