@@ -138,6 +138,9 @@ enum class FindingCode {
     CsvNotAnIndex,      // value, largest index
     CsvRecordTwice,     // trim, opening name, thickness, first line
     CsvSpeedOutOfRange, // value
+    CsvSpeedNegative,   // value
+    CsvSpeedNotFinite,  // value
+    CsvSpeedAboveLimit, // value, limit (mm/min)
     CsvSpeedNotANumber, // value
     CsvRecordsMissing,  // missing, records, and the first: trim, opening name, thickness
     CsvNoEntry,         // value, largest index (trim or thickness entries of kio.ini)

@@ -224,6 +224,12 @@ const char* FindingName(FindingCode code) {
         return "csv_record_twice";
     case FindingCode::CsvSpeedOutOfRange:
         return "csv_speed_out_of_range";
+    case FindingCode::CsvSpeedNegative:
+        return "csv_speed_negative";
+    case FindingCode::CsvSpeedNotFinite:
+        return "csv_speed_not_finite";
+    case FindingCode::CsvSpeedAboveLimit:
+        return "csv_speed_above_limit";
     case FindingCode::CsvSpeedNotANumber:
         return "csv_speed_not_a_number";
     case FindingCode::CsvRecordsMissing:
@@ -421,6 +427,12 @@ std::string Words(const Finding& finding) {
                ")";
     case FindingCode::CsvSpeedOutOfRange:
         return SingleQuoted(v(0)) + " is beyond the range of a binary64 number";
+    case FindingCode::CsvSpeedNegative:
+        return SingleQuoted(v(0)) + " is negative";
+    case FindingCode::CsvSpeedNotFinite:
+        return SingleQuoted(v(0)) + " is not a finite speed";
+    case FindingCode::CsvSpeedAboveLimit:
+        return SingleQuoted(v(0)) + " is above " + v(1) + " mm/min";
     case FindingCode::CsvSpeedNotANumber:
         return SingleQuoted(v(0)) +
                " is not a number; expected a decimal such as 12.5 or 1e-3 (with '.' as the decimal point), inf, -inf "

@@ -211,6 +211,12 @@ std::string FindingWords(const Finding& finding) {
         return "记录（修刀 " + v(0) + "、" + v(1) + "、厚度 " + v(2) + "）出现了两次（第一次在第 " + v(3) + " 行）";
     case FindingCode::CsvSpeedOutOfRange:
         return Quoted(v(0)) + "超出双精度数的范围";
+    case FindingCode::CsvSpeedNegative:
+        return Quoted(v(0)) + "是负数";
+    case FindingCode::CsvSpeedNotFinite:
+        return Quoted(v(0)) + "不是有限的速度";
+    case FindingCode::CsvSpeedAboveLimit:
+        return Quoted(v(0)) + "超过 " + v(1) + " mm/min";
     case FindingCode::CsvSpeedNotANumber:
         return Quoted(v(0)) + "不是数字，应为 12.5 或 1e-3 这样的小数（小数点用“.”）、inf、-inf 或 nan";
     case FindingCode::CsvRecordsMissing:

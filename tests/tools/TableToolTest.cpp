@@ -43,10 +43,11 @@ protected:
         m_csv = exported.out;
     }
 
-    // Imports the text into a fresh B.dat and returns the result.
+    // Imports the text into a fresh B.dat and returns the result. The tricky table's extremes
+    // are unusual speeds on purpose.
     ToolResult Import(const std::string& csv, std::vector<std::string> extra = {}) {
         WriteFile("in.csv", csv);
-        std::vector<std::string> args = {"import", P("in.csv"), P("B.dat")};
+        std::vector<std::string> args = {"import", P("in.csv"), P("B.dat"), "--allow-unusual"};
         args.insert(args.end(), extra.begin(), extra.end());
         return Run(args);
     }
@@ -220,11 +221,43 @@ TEST_F(TableExportImport, ImportRefusesFaultyFilesWithWhereAndWhatAndWritesNothi
     }
 }
 
+// A negative speed, 1250 for 12.50 and a nan are refused, each cell named, unless the keeper
+// means them.
+TEST_F(TableToolFixture, ImportRefusesUnusualSpeedsUnlessAllowed) {
+    SpeedTable table;
+    table.SetRecord(2, 1, 5, {12.5, 25});
+    WriteTable("A.dat", table);
+    const ToolResult exported = Run({"export", P("A.dat")});
+    ASSERT_EQ(exported.status, kTableExitOk) << exported.err;
+    std::string csv = exported.out;
+    const std::string record = "\n2,1,5,12.5,25,";
+    csv.replace(csv.find(record) + 1, record.size() - 1, "2,1,5,1250,-2.1,");
+    const std::string last = "\n8,2,19,0,";
+    csv.replace(csv.find(last) + 1, last.size() - 1, "8,2,19,nan,");
+    WriteFile("in.csv", csv);
+    const std::string before = ReadFile("A.dat");
+
+    const ToolResult refused = Run({"import", P("in.csv"), P("A.dat")});
+    EXPECT_EQ(refused.status, kTableExitData);
+    const std::string line = std::to_string(2 * 60 + 1 * 20 + 5 + 2);
+    EXPECT_EQ(refused.err, "kio-table: " + P("in.csv") + ":" + line + ":7: pass1: '1250' is above 1000 mm/min\n" +
+                               "kio-table: " + P("in.csv") + ":" + line + ":12: pass2: '-2.1' is negative\n" +
+                               "kio-table: " + P("in.csv") + ":541:8: pass1: 'nan' is not a finite speed\n" +
+                               "kio-table: " + P("in.csv") +
+                               ": 3 unusual speeds; nothing written (import them on purpose with --allow-unusual)\n");
+    EXPECT_EQ(refused.passwordReads, 0);
+    EXPECT_TRUE(ReadFile("A.dat") == before);
+
+    EXPECT_EQ(Run({"import", P("in.csv"), P("A.dat"), "--limit", "2000"}).status, kTableExitData); // -2.1, nan
+    const ToolResult allowed = Run({"import", P("in.csv"), P("A.dat"), "--allow-unusual"});
+    EXPECT_EQ(allowed.status, kTableExitOk) << allowed.err;
+}
+
 TEST_F(TableExportImport, EveryWriteNeedsTheRightPasswordOfTheTablesOwnFolder) {
     WriteTable("B.dat", SpeedTable{});
     const std::string before = ReadFile("B.dat");
     WriteFile("in.csv", m_csv);
-    const std::vector<std::string> args = {"import", P("in.csv"), P("B.dat")};
+    const std::vector<std::string> args = {"import", P("in.csv"), P("B.dat"), "--allow-unusual"};
 
     const ToolResult wrong = Run(args, "Secret");
     EXPECT_EQ(wrong.status, kTableExitPassword);
@@ -243,7 +276,8 @@ TEST_F(TableExportImport, EveryWriteNeedsTheRightPasswordOfTheTablesOwnFolder) {
     TemporaryFolder mine("kio-table-mine");
     std::filesystem::copy_file(Path("kio.ini"), mine.Path() / "kio.ini");
     std::ofstream(mine.Path() / kAdminPasswordFileName) << *HashAdminPassword("mine") << '\n';
-    const ToolResult elsewhere = Run({"import", P("in.csv"), P("B.dat"), "--dir", mine.Path().string()}, "mine");
+    const ToolResult elsewhere =
+        Run({"import", P("in.csv"), P("B.dat"), "--allow-unusual", "--dir", mine.Path().string()}, "mine");
     EXPECT_EQ(elsewhere.status, kTableExitPassword);
     EXPECT_TRUE(ReadFile("B.dat") == before);
 
@@ -255,7 +289,8 @@ TEST_F(TableExportImport, EveryWriteNeedsTheRightPasswordOfTheTablesOwnFolder) {
     EXPECT_TRUE(ReadFile("B.dat") == before);
 
     WriteFile(kAdminPasswordFileName, *HashAdminPassword(kPassword) + "\n");
-    const ToolResult stdinPassword = Run({"import", P("in.csv"), P("B.dat"), "--password-stdin"}, kPassword, false);
+    const ToolResult stdinPassword =
+        Run({"import", P("in.csv"), P("B.dat"), "--allow-unusual", "--password-stdin"}, kPassword, false);
     EXPECT_EQ(stdinPassword.status, kTableExitOk) << stdinPassword.err;
     EXPECT_TRUE(ReadFile("B.dat") == ReadFile("A.dat"));
 }
@@ -270,8 +305,9 @@ TEST_F(TableExportImport, PasswordFromStandardInputEndsAtTheLineEnd) {
         std::ostringstream out;
         std::ostringstream err;
         // Standard input is not a terminal under ctest, so the reader takes lines from std::cin.
-        const int result = RunTableTool(std::vector<std::string>{"import", P("in.csv"), P("B.dat"), "--password-stdin"},
-                                        TableToolIo{out, err, StandardInputSecretReader(), false});
+        const int result = RunTableTool(
+            std::vector<std::string>{"import", P("in.csv"), P("B.dat"), "--allow-unusual", "--password-stdin"},
+            TableToolIo{out, err, StandardInputSecretReader(), false});
         std::cin.rdbuf(saved);
         EXPECT_EQ(result, status) << input << err.str();
     }

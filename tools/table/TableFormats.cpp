@@ -142,7 +142,7 @@ std::string WriteTableJson(const SpeedTable& table, const StartupSettings* label
     return nlohmann::ordered_json{{"records", std::move(records)}}.dump() + '\n';
 }
 
-std::variant<SpeedTable, CsvProblem> ReadTableCsv(std::string_view bytes) {
+std::variant<SpeedTable, CsvProblem> ReadTableCsv(std::string_view bytes, const UnusualCells& unusual) {
     auto read = ReadCsv(bytes);
     if (auto* problem = std::get_if<CsvProblem>(&read))
         return std::move(*problem);
@@ -200,6 +200,16 @@ std::variant<SpeedTable, CsvProblem> ReadTableCsv(std::string_view bytes) {
                                                                                 : FindingCode::CsvSpeedNotANumber,
                                     {speed.text}, "pass" + std::to_string(pass + 1));
             speeds[static_cast<std::size_t>(pass)] = *number.value;
+            if (unusual.found == nullptr)
+                continue;
+            if (const auto kind = CheckSpeed(*number.value, unusual.limit)) {
+                const FindingCode code = *kind == UnusualSpeed::Negative    ? FindingCode::CsvSpeedNegative
+                                         : *kind == UnusualSpeed::NotFinite ? FindingCode::CsvSpeedNotFinite
+                                                                            : FindingCode::CsvSpeedAboveLimit;
+                unusual.found->push_back(CsvProblemAt(row.line, speed.column, code,
+                                                      {speed.text, FormatExactNumber(unusual.limit)},
+                                                      "pass" + std::to_string(pass + 1)));
+            }
         }
         table.SetRecord(index[0], index[1], index[2], speeds);
     }

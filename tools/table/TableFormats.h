@@ -6,10 +6,12 @@
 #include "CsvText.h"
 #include "SpeedTable.h"
 #include "StartupFile.h"
+#include "UnusualSpeed.h"
 
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace kio {
 
@@ -25,8 +27,15 @@ std::string WriteTableCsv(const SpeedTable& table, const StartupSettings* labels
 // "speeds":[…]},…]}; speeds that are not finite are the strings that the CSV has.
 std::string WriteTableJson(const SpeedTable& table, const StartupSettings* labels);
 
+// Where ReadTableCsv lists the cells whose speeds are unusual (negative, not finite or above the
+// limit), in file order; none when found is null.
+struct UnusualCells {
+    std::vector<CsvProblem>* found = nullptr;
+    double limit = kSpeedLimit;
+};
+
 // Columns are found by the header line; the label columns may be left out and are not read;
 // the records may come in any order, but each exactly once.
-std::variant<SpeedTable, CsvProblem> ReadTableCsv(std::string_view bytes);
+std::variant<SpeedTable, CsvProblem> ReadTableCsv(std::string_view bytes, const UnusualCells& unusual = {});
 
 } // namespace kio

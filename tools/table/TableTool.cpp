@@ -48,6 +48,7 @@ struct Options {
     bool json = false;
     bool passwordStdin = false;
     bool apply = false;
+    bool allowUnusual = false;
     double absurd = kDefaultAbsurdSpeed;
 };
 
@@ -230,9 +231,21 @@ Result Import(const Options& options, const TableToolIo& io) {
     auto text = ReadTextFile(options.other);
     if (auto* failure = std::get_if<Failure>(&text))
         return *failure;
-    auto read = ReadTableCsv(std::get<std::string>(text));
+    std::vector<CsvProblem> unusual;
+    auto read = ReadTableCsv(std::get<std::string>(text), {options.allowUnusual ? nullptr : &unusual, options.absurd});
     if (auto* problem = std::get_if<CsvProblem>(&read))
         return CsvFailure(options.other, *problem);
+    // Speeds that are almost surely typing errors come in only when the keeper means them.
+    if (!unusual.empty()) {
+        for (CsvProblem& cell : unusual) {
+            cell.position.file = NameText(options.other);
+            io.err << "kio-table: " << FindingLine(cell) << '\n';
+        }
+        const std::string count =
+            unusual.size() == 1 ? "an unusual speed" : std::to_string(unusual.size()) + " unusual speeds";
+        return Failure{kTableExitData, NameText(options.other) + ": " + count +
+                                           "; nothing written (import them on purpose with --allow-unusual)"};
+    }
     const SpeedTable& imported = std::get<SpeedTable>(read);
 
     LoadedTable old;
@@ -495,6 +508,10 @@ int RunTableTool(std::span<const std::string> args, const TableToolIo& io) {
     importCommand->add_option("CSV", options.other, "CSV file with a header line, as export writes it")->required();
     importCommand->add_option("TABLE", options.table, "speed table file (.dat) to write")->required();
     AddDirOption(*importCommand, options);
+    importCommand->add_flag("--allow-unusual", options.allowUnusual,
+                            "import negative and non-finite speeds and speeds above the limit too (refused without)");
+    importCommand->add_option("--limit", options.absurd, "speeds above this are unusual, as for check (default 1000)")
+        ->check(CLI::PositiveNumber);
     AddPasswordOption(*importCommand, options);
 
     auto* diffCommand = app.add_subcommand("diff", "list the speeds in which two tables differ (exit 1 when they do)");
