@@ -126,8 +126,15 @@ std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std:
     summary.contours = std::move(analysis.contours);
     summary.warnings = std::move(model.warnings);
     summary.warnings.insert(summary.warnings.end(), analysis.warnings.begin(), analysis.warnings.end());
+    // A drawing cut short may have lost contours, and one with nothing to cut measures 0: either
+    // would price a part silently wrong.
+    const auto cutShort = std::find_if(summary.warnings.begin(), summary.warnings.end(), [](const Finding& f) {
+        return f.code == FindingCode::DxfNoEof || f.code == FindingCode::DxfEndsInSection;
+    });
+    if (cutShort != summary.warnings.end())
+        return InFile(PartErrorCode::CutShort, *cutShort, file);
     if (summary.contours.empty())
-        summary.warnings.push_back({FindingCode::PartNothingToCut, {}, {}});
+        return InFile(PartErrorCode::NothingToCut, {FindingCode::PartNothingToCut, {}, {}}, file);
     return summary;
 }
 

@@ -47,6 +47,8 @@ enum class PartErrorCode {
     BadDxf,
     BadThreeB,
     BadIso,
+    CutShort,     // a DXF without its end, or ending inside a section
+    NothingToCut, // read, but no contour to cut: a price of length 0 would be wrong
 };
 
 struct PartError {

@@ -38,12 +38,9 @@ void CKioDlg::ReadPartFile(const std::string& path) {
         AfxMessageBox(kio::PartRefusedMessage(path, *error).c_str(), kWarning);
         return;
     }
+    // A drawing with nothing to cut, or cut short, is refused above: its zeros would wipe what
+    // the user typed.
     const auto& part = std::get<kio::drawing::PartSummary>(read);
-    if (part.contours.empty()) {
-        // Zeros from a drawing of texts or dimensions only would wipe what the user typed.
-        AfxMessageBox(kio::PartNothingToCutMessage(part).c_str(), kWarning);
-        return;
-    }
     m_dLength = kio::PartFieldLength(part);
     m_dCorners = part.corners;
     m_dHoles = part.holes;

@@ -68,10 +68,6 @@ std::string PartReadMessage(const drawing::PartSummary& part) {
     return text + Warnings(part);
 }
 
-std::string PartNothingToCutMessage(const drawing::PartSummary& part) {
-    return "零件图中没有找到要切割的轮廓，" + std::string(kUnchanged) + "\n" + FileLine(part) + Warnings(part);
-}
-
 std::string PartRefusedMessage(const std::string& path, const drawing::PartError& error) {
     return "无法读取零件图 “" + FileName(path) + "”，" + kUnchanged + "\n\n" + FindingWordsAt(error.finding);
 }

@@ -13,8 +13,6 @@ double PartFieldLength(const drawing::PartSummary& part);
 
 // The file, its contours, the three values and the reader's warnings.
 std::string PartReadMessage(const drawing::PartSummary& part);
-// A file with no contour to cut: the fields were left as they were.
-std::string PartNothingToCutMessage(const drawing::PartSummary& part);
 // The file could not be read; the reader's finding says where and what it expected.
 std::string PartRefusedMessage(const std::string& path, const drawing::PartError& error);
 // More than one file was dropped at once.

@@ -149,11 +149,30 @@ TEST_F(EstimatePartTest, ContoursListNeedsNoDataFolder) {
 }
 
 TEST_F(EstimatePartTest, WarningsGoToStandardErrorAndKeepSuccess) {
-    WriteFile("rapid.nc", "G92X0Y0\nG00X10.Y10.\nM02\n");
-    const auto result = Run({"--part", PathOf("rapid.nc")});
+    WriteFile("dims.dxf", "0\nSECTION\n2\nENTITIES\n0\n3DSOLID\n8\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n"
+                          "0\nENDSEC\n0\nEOF\n");
+    const auto result = Run({"--part", PathOf("dims.dxf")});
     EXPECT_EQ(result.status, kExitOk);
-    EXPECT_NE(result.out.find("length: 0.000\ncorners: 0\nholes: 0\n"), std::string::npos);
-    EXPECT_EQ(result.err, "kio-estimate: " + PathOf("rapid.nc") + ": warning: nothing to cut was found\n");
+    EXPECT_NE(result.out.find("length: 10.000\ncorners: 0\nholes: 0\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "kio-estimate: " + PathOf("dims.dxf") + ": warning: 1 3DSOLID (not supported) skipped\n");
+}
+
+// A drawing that gives nothing, or may have lost something, never prices a job as length 0.
+TEST_F(EstimatePartTest, DrawingsThatGiveNothingAreErrors) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"empty.dxf", ""},
+        {"rapid.nc", "G92X0Y0\nG00X10.Y10.\nM02\n"},
+        {"short.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n"},
+        {"noeof.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n0\nENDSEC\n"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        WriteFile(name, bytes);
+        const auto result = Run({"--part", PathOf(name)});
+        EXPECT_EQ(result.status, kExitData) << name;
+        EXPECT_EQ(result.out, "") << name;
+        EXPECT_TRUE(result.err.starts_with("kio-estimate: " + PathOf(name))) << result.err;
+        EXPECT_EQ(result.err.find("warning"), std::string::npos) << result.err;
+    }
 }
 
 TEST_F(EstimatePartTest, JsonGivesEachWarningsCodeAndValues) {

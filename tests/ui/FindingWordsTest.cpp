@@ -71,7 +71,9 @@ TEST(FindingWords, PartReadersSpeakBothLanguages) {
          "第 8 行：组码 10 应为数字，实为“1e999”"},
         {"dxf warning",
          [] {
-             return PartFinding("d.dxf", Entities("0\n3DSOLID\n8\n0\n0\n3DSOLID\n8\n0\n"),
+             return PartFinding("d.dxf",
+                                Entities("0\n3DSOLID\n8\n0\n0\n3DSOLID\n8\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n"
+                                         "5\n21\n0\n"),
                                 FindingCode::DxfSkippedUnsupported);
          },
          FindingCode::DxfSkippedUnsupported,

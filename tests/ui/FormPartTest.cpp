@@ -149,10 +149,7 @@ TEST_F(FormPartTest, FileThatCannotBeUsedChangesNothing) {
          "无法读取零件图 “garbage.3b”，线长、转角和孔数未改动。\n\n"
          "第 2 行第 1 列：应为 B（3B 指令）、D 或 DD，实为“hello”"},
         {"missing", {missing}, "无法读取零件图 “missing.dxf”，线长、转角和孔数未改动。\n\n文件不存在"},
-        {"nothing to cut",
-         {rapidOnly},
-         "零件图中没有找到要切割的轮廓，线长、转角和孔数未改动。\n文件：rapid.nc（ISO 程序）\n\n注意：\n"
-         "· 没有找到要切割的轮廓"},
+        {"nothing to cut", {rapidOnly}, "无法读取零件图 “rapid.nc”，线长、转角和孔数未改动。\n\n没有找到要切割的轮廓"},
         {"two files",
          {garbage, rapidOnly},
          "一次只能读入一个零件图，拖入的是 2 个文件；线长、转角和孔数未改动。\n请只拖入一个 DXF、3B 或 ISO 文件。"},

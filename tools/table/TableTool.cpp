@@ -108,7 +108,7 @@ std::variant<std::string, Failure> ReadTextFile(const std::string& path) {
     auto text = ReadFile(path, kMaxTextFileBytes);
     if (const auto* error = std::get_if<ReadError>(&text))
         return Failure{kTableExitData, FindingLine(ReadErrorFinding(*error, NameText(path), kMaxTextFileBytes))};
-    std::string& bytes = std::get<std::string>(text);
+    auto& bytes = std::get<std::string>(text);
     const TextEncoding encoding = DecideTextEncoding(bytes);
     return encoding == TextEncoding::Utf8 ? std::move(bytes) : DecodeText(bytes, encoding);
 }
