@@ -73,7 +73,8 @@ std::optional<Finding> ApplyLine(std::string_view line, RatesSettings& settings)
     for (const RateField& number : kRateFields) {
         if (key != number.key)
             continue;
-        const auto read = ReadNumber(value, number.least, number.leastIncluded, number.most, problem);
+        const auto read =
+            ReadNumber(RateNumberText(number, value), number.least, number.leastIncluded, number.most, problem);
         if (!read)
             return OfKey(key, std::move(problem));
         settings.rates.*number.member = *read;

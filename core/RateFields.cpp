@@ -13,4 +13,15 @@ std::optional<std::int64_t> ReadQuantity(std::string_view text) {
     return quantity;
 }
 
+std::string_view RateNumberText(const RateField& field, std::string_view text) {
+    if (!field.percent || !text.ends_with('%')) {
+        return text;
+    }
+    text.remove_suffix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 } // namespace kio

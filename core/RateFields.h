@@ -23,6 +23,7 @@ struct RateField {
     double least;       // the smallest value taken
     bool leastIncluded; // whether the smallest value itself is taken
     double most;
+    bool percent = false; // a percentage: "20%" is taken as 20
 
     // Whether the rate may be this value (never NaN).
     constexpr bool Takes(double value) const {
@@ -39,10 +40,14 @@ inline constexpr std::array<RateField, kRateFieldCount> kRateFields = {{
     {"setup_minutes", "--setup", &Rates::setupMinutes, 0, true, kNoRateLimit},
     {"wire_feed", "--wire-feed", &Rates::wireFeed, 0, true, kNoRateLimit},
     {"wire_price", "--wire-price", &Rates::wirePrice, 0, true, kNoRateLimit},
-    {"margin", "--margin", &Rates::margin, -100, true, kNoRateLimit},
+    {"margin", "--margin", &Rates::margin, -100, true, kNoRateLimit, true},
     {"minimum", "--minimum", &Rates::minimum, 0, true, kNoRateLimit},
     {"hours_per_day", "--hours-per-day", &Rates::hoursPerDay, 0, false, 24},
 }};
+
+// The text of a rate as a number is read: for a percentage, without a trailing '%' (and the
+// blanks before it), since "margin = 20%" means 20 and must not be refused or guessed.
+std::string_view RateNumberText(const RateField& field, std::string_view text);
 
 // The parts of a lot: a whole number of at least 1 in decimal digits (no sign, no blanks), or
 // nothing.

@@ -323,6 +323,9 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
         // A quote prices minutes, whatever unit the total is shown in.
         const double minutes = options.hours ? EstimateTimes(speeds, length, corners, holes, false).total : times.total;
         const QuoteRates rates(options.dir, options.quote, err);
+        if (rates.Refused()) {
+            return kExitData;
+        }
         quote =
             ComputeQuote(minutes, options.quote.quantity, rates.ForMachine(settings->Text(choices[MachineList]->text)));
     }

@@ -70,6 +70,8 @@ public:
         : m_options(options), m_settings(settings), m_err(err), m_rates(options.dir, options.quote, err),
           m_folder(std::filesystem::path(options.batch).parent_path()) {}
 
+    bool RatesRefused() const { return m_rates.Refused(); }
+
     // The output line of one job, or what is wrong with it.
     JobResult Run(const BatchJob& job) {
         const Selected& selected = Select(job);
@@ -226,6 +228,9 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
         return kExitData;
     }
     Batch batch(options, *settings, err);
+    if (batch.RatesRefused()) {
+        return kExitData;
+    }
     out << "line,table,time1,time2,time3,time4,time5,time6,time7,time8,time9,total,unit,quantity,price,"
            "price_per_part,currency\n";
     bool failed = false;

@@ -17,7 +17,8 @@ std::string Quoted(std::string_view text) {
 }
 
 CLI::Validator RateArgument(const RateField& rate) {
-    return {[rate](const std::string& text) {
+    return {[rate](const std::string& given) {
+                const std::string text(RateNumberText(rate, given));
                 if (const auto problem = NumberArgumentProblem(text)) {
                     return *problem;
                 }
@@ -63,7 +64,7 @@ std::optional<std::string> FinishQuoteArguments(const QuoteArguments& arguments,
     request.quantity = ReadQuantity(arguments.quantity).value_or(1);
     for (std::size_t i = 0; i < kRateFields.size(); ++i) {
         if (arguments.given[i]->count() > 0) {
-            request.rates[i] = ReadNumberArgument(arguments.rates[i]);
+            request.rates[i] = ReadNumberArgument(RateNumberText(kRateFields[i], arguments.rates[i]));
         }
     }
     if (arguments.given[kCurrencyGiven]->count() > 0) {
@@ -82,13 +83,15 @@ QuoteRates::QuoteRates(const std::string& dir, QuoteRequest request, std::ostrea
             << "; the quote takes the default rates (0, and 8 working hours a day)\n";
         break;
     case RatesSource::Unreadable:
-        err << "kio-estimate: cannot read the rates file " << Quoted(path) << "; the quote takes the default rates\n";
+        err << "kio-estimate: cannot read the rates file " << Quoted(path) << "; no quote is made\n";
+        m_refused = true;
         break;
     case RatesSource::File:
         break;
     }
     for (const RatesLineError& error : read.errors) {
-        err << "kio-estimate: " << DescribeRatesError(path, error) << '\n';
+        err << "kio-estimate: " << DescribeRatesError(path, error) << "; no quote is made\n";
+        m_refused = true;
     }
     m_settings = read.settings;
 }

@@ -48,13 +48,17 @@ std::optional<std::string> FinishQuoteArguments(const QuoteArguments& arguments,
 class QuoteRates {
 public:
     QuoteRates(const std::string& dir, QuoteRequest request, std::ostream& err);
-    // The rates for a machine entry (its bytes, GBK or UTF-8) with the command line's overrides.
-    // machine: the machine entry as read (decoded), as the rates file names it.
+    // The rates for a machine entry with the command line's overrides. machine: the machine
+    // entry as read (decoded), as the rates file names it.
     Rates ForMachine(std::string_view machine) const;
+    // A rates file that exists but cannot be read, or has a line that cannot be used: no price is
+    // made from guessed rates (what is wrong is on standard error already).
+    bool Refused() const { return m_refused; }
 
 private:
     RatesSettings m_settings;
     QuoteRequest m_request;
+    bool m_refused = false;
 };
 
 Json QuoteJson(const Quote& quote);

@@ -62,8 +62,8 @@ std::string RatesNote(const kio::RatesRead& read) {
     }
     if (read.errors.empty())
         return {};
-    return std::string(kio::kRatesFileName) + " 有 " + std::to_string(read.errors.size()) +
-           " 行有误，这些项用默认值：" + kio::FindingWordsAt(read.errors.front().finding);
+    return std::string(kio::kRatesFileName) + " 有 " + std::to_string(read.errors.size()) + " 行有误：" +
+           kio::FindingWordsAt(read.errors.front().finding);
 }
 
 std::string RatesPath(const std::string& folder) {
@@ -85,6 +85,8 @@ CQuoteDlg::CQuoteDlg(kio::QuoteJob job, CWnd* pParent)
     const kio::RatesRead read = kio::ReadRatesFile(path);
     m_settings = read.settings;
     m_strRatesNote = RatesNote(read);
+    for (const kio::RatesLineError& error : read.errors)
+        m_strRatesProblems += "\n" + kio::FindingWordsAt(error.finding);
 
     m_strSelection = kio::QuoteSelectionText(m_job);
     m_strCut = kio::QuoteCutText(m_job);
@@ -103,6 +105,12 @@ CQuoteDlg::CQuoteDlg(kio::QuoteJob job, CWnd* pParent)
     m_strInput[0] = "1";
     for (std::size_t i = 0; i < kio::kRateFields.size(); ++i)
         m_strInput[i + 1] = kio::FormatScreenNumber(rates.*kio::kRateFields[i].member);
+    // A rate whose line cannot be read is not guessed: its field starts empty, and nothing is
+    // priced until it is typed.
+    for (const kio::RatesLineError& error : read.errors)
+        for (std::size_t i = 0; i < kio::kRateFields.size(); ++i)
+            if (error.finding.position.field == kio::kRateFields[i].key)
+                m_strInput[i + 1] = "";
 }
 
 void CQuoteDlg::DoDataExchange(CDataExchange* pDX) {
@@ -125,6 +133,11 @@ void CQuoteDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CQuoteDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    if (!m_strRatesProblems.IsEmpty()) {
+        const std::string text = std::string(kio::kRatesFileName) + " 中有不能使用的行，其中的费率不会被猜测：" +
+                                 m_strRatesProblems.str() + "\n\n请改正该文件，或在报价对话框中填写这些费率。";
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    }
     ShowQuote();
     return TRUE;
 }
@@ -146,7 +159,7 @@ std::optional<kio::QuoteSheet> CQuoteDlg::ReadSheet(InputProblem* problem) const
         const RateInput& input = kRateInputs[i];
         const kio::RateField& field = kio::kRateFields[i];
         const CString typed = GetDlgItem(input.id)->GetWindowTextPrefix(static_cast<int>(kio::kScreenNumberMaxChars));
-        const std::optional<double> value = kio::ReadScreenNumber(typed.str());
+        const std::optional<double> value = kio::ReadScreenNumber(kio::RateNumberText(field, typed.str()));
         if (!value || !field.Takes(*value)) {
             *problem = {input.id, RangeText(input, field)};
             return std::nullopt;

@@ -45,7 +45,8 @@ private:
 
     kio::QuoteJob m_job;
     kio::RatesSettings m_settings;
-    CString m_strRatesNote; // what went wrong reading the rates file, if anything
+    CString m_strRatesNote;     // what went wrong reading the rates file, if anything
+    CString m_strRatesProblems; // every line that cannot be used, one a line
     std::time_t m_issued;
 
     CString m_strSelection;

@@ -117,7 +117,9 @@ TEST_F(EstimateQuoteTest, OptionsOverrideTheRatesFileAndMachineRatesFollowTheEnt
     EXPECT_DOUBLE_EQ(price({"--margin", "0", "--minimum", "5000"}), 5000);
 }
 
-TEST_F(EstimateQuoteTest, MissingOrBadRatesFileIsReportedWithoutChangingTheOutput) {
+// A missing rates file means the defaults, said on standard error; a line that cannot be read
+// stops the quote and the batch: a price from a guessed rate would go out unnoticed.
+TEST_F(EstimateQuoteTest, MissingRatesFileIsNotedAndABadLineRefusesTheQuote) {
     const auto missing = Run(With({"--quote"}));
     EXPECT_EQ(missing.status, kExitOk);
     EXPECT_NE(missing.err.find("note: there is no rates file '" + (m_dir / "kio-rates.ini").string() + "'"),
@@ -126,10 +128,22 @@ TEST_F(EstimateQuoteTest, MissingOrBadRatesFileIsReportedWithoutChangingTheOutpu
 
     WriteFile("kio-rates.ini", "margin = 10\nmargin = lots\nwire_feed\n");
     const auto bad = Run(With({"--quote"}));
-    EXPECT_EQ(bad.status, kExitOk);
+    EXPECT_EQ(bad.status, kExitData);
+    EXPECT_EQ(bad.out, "");
     EXPECT_NE(bad.err.find("kio-rates.ini:2: "), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("kio-rates.ini:3: "), std::string::npos) << bad.err;
-    EXPECT_EQ(bad.out, missing.out); // every rate 0: a price of 0 however the margin stands
+    EXPECT_NE(bad.err.find("; no quote is made\n"), std::string::npos) << bad.err;
+    WriteFile("jobs.csv", ",,,,,,100\n");
+    const auto batch = Run({"--batch", (m_dir / "jobs.csv").string()});
+    EXPECT_EQ(batch.status, kExitData);
+    EXPECT_EQ(batch.out, "");
+
+    // A margin written as a percentage is one.
+    WriteFile("kio-rates.ini", "machine_rate = 60\nmargin = 20%\n");
+    const auto percent = Run(With({"--quote", "--json"}));
+    EXPECT_EQ(percent.status, kExitOk) << percent.err;
+    EXPECT_NE(percent.out.find("\"price\":22.8,"), std::string::npos) << percent.out;
+    EXPECT_EQ(Run(With({"--quote", "--json", "--margin", "20 %"})).out, percent.out);
 
     WriteFile("kio-rates.ini", "");
     const auto plain = Run(kJob);

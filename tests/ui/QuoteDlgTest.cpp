@@ -283,20 +283,38 @@ TEST_F(QuoteDlgTest, SaysWhatWasWrongWithTheRatesFile) {
     const std::string file = (m_folder.Path() / kio::kRatesFileName).string();
     const Case cases[] = {
         {"missing", nullptr, "数据文件夹中没有 kio-rates.ini，费率均从默认值开始。", "0", "0.00 元"},
-        {"bad line", "machine_rate = 40\nmargin = lots\n", nullptr, "40", "30.00 元"},
+        {"percent", "machine_rate = 40\nmargin = 20%\n", "", "40", "36.00 元"},
     };
     for (const Case& c : cases) {
         fs::remove(file);
         if (c.contents)
             std::ofstream(file) << c.contents;
+        MessageBoxRecorder boxes;
         RunQuote([&c] {
-            const std::string status =
-                !c.status ? "kio-rates.ini 有 1 行有误，这些项用默认值：第 2 行（margin）：“lots”不是数字" : c.status;
-            EXPECT_EQ(DisplayedText(IDC_QUOTE_STATUS), status) << c.name;
+            EXPECT_EQ(DisplayedText(IDC_QUOTE_STATUS), c.status) << c.name;
             EXPECT_EQ(DisplayedText(IDC_QUOTE_MACHINE_RATE), c.machineRate) << c.name;
             EXPECT_EQ(DisplayedText(IDC_QUOTE_PRICE), c.price) << c.name;
         });
+        EXPECT_TRUE(boxes.Messages().empty()) << c.name;
     }
+}
+
+// A rate line that cannot be read is said when the dialog opens, and its rate is not guessed:
+// nothing is priced until it is typed.
+TEST_F(QuoteDlgTest, BadRatesLineIsSaidAndPricesNothingUntilTyped) {
+    std::ofstream(m_folder.Path() / kio::kRatesFileName) << "machine_rate = 40\nmargin = lots\n";
+    MessageBoxRecorder boxes;
+    RunQuote([] {
+        EXPECT_EQ(DisplayedText(IDC_QUOTE_MACHINE_RATE), "40");
+        EXPECT_EQ(DisplayedText(IDC_QUOTE_MARGIN), "");
+        EXPECT_EQ(DisplayedText(IDC_QUOTE_PRICE), "");
+        TypeText(IDC_QUOTE_MARGIN, "0");
+        EXPECT_EQ(DisplayedText(IDC_QUOTE_PRICE), "30.00 元");
+    });
+    ASSERT_EQ(boxes.Messages().size(), 1U);
+    EXPECT_EQ(boxes.Messages()[0].text,
+              "kio-rates.ini 中有不能使用的行，其中的费率不会被猜测：\n第 2 行（margin）：“lots”不是数字"
+              "\n\n请改正该文件，或在报价对话框中填写这些费率。");
 }
 
 } // namespace
