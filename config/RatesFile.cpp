@@ -104,12 +104,10 @@ Rates RatesSettings::ForMachine(std::string_view machine) const {
 
 RatesRead ParseRatesText(std::string_view text) {
     RatesRead read;
-    // UTF-8 or GBK, decided for the whole file; keys and texts are compared and kept as UTF-8.
-    std::string decoded;
-    if (DecideTextEncoding(text) == TextEncoding::Gb18030) {
-        decoded = DecodeText(text, TextEncoding::Gb18030);
-        text = decoded;
-    }
+    // UTF-8 or GBK, decided for the whole file; keys and texts are compared and kept as UTF-8
+    // (a stray byte in a file marked UTF-8 included).
+    const std::string decoded = DecodeText(text, DecideTextEncoding(text));
+    text = decoded;
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     TextLines lines(text);

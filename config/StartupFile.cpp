@@ -132,7 +132,9 @@ template <class NextByte> StartupSettings ReadSettings(NextByte& nextByte) {
     const bool utf8 = settings.encoding == TextEncoding::Utf8;
     const auto cut = [utf8](std::string& token) {
         if (token.size() > kMaxTokenBytes) {
-            token.resize(CutLength(token, utf8));
+            // A file marked UTF-8 may still hold a run of stray bytes: cut as GBK pairs then.
+            const std::size_t length = CutLength(token, utf8);
+            token.resize(length > 0 ? length : CutLength(token, false));
         }
     };
     for (auto& list : settings.lists) {

@@ -114,6 +114,8 @@ TEST(RatesFile, GbkFileIsReadAsGbk) {
     EXPECT_EQ(read.settings.shopName, "沙迪克");
     EXPECT_EQ(read.settings.rates.currency, "元");
     EXPECT_EQ(read.settings.ForMachine("铜机").machineRate, 95);
+    // A file marked UTF-8 keeps UTF-8 texts even with a stray byte.
+    EXPECT_EQ(ParseRatesText("\xEF\xBB\xBFshop_name = a\xFF\n").settings.shopName, "a\uFFFD");
 }
 
 TEST(RatesFile, KeyGivenTwiceTakesItsLastGoodValue) {

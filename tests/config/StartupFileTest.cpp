@@ -131,6 +131,12 @@ const ParseCase kParseCases[] = {
      Settings({{{}, {}, {kGbkPairsEndAt59.kept}, {}, {}}})},
     {"GbkTrailInAsciiRange", "2 " + kGbkAsciiTrail.token + " 99", Settings({{{}, {}, {kGbkAsciiTrail.kept}, {}, {}}})},
     {"InvalidUtf8TailCutAsGbk", "15 " + kInvalidUtf8Tail.token + " 99", Settings({}, {{15, kInvalidUtf8Tail.kept}})},
+    // A byte-order mark says UTF-8, but a token of stray bytes has no UTF-8 character to keep.
+    {"StrayBytesInAUtf8FileCutAsGbk",
+     "\xef\xbb\xbf"
+     "0 " +
+         std::string(70, '\x80') + " 99",
+     Settings({{{std::string(59, '\x80')}, {}, {}, {}, {}}})},
     {"ListKeyAtEndWithoutValueDropped", "0 A1 0", Settings({{{"A1"}, {}, {}, {}, {}}})},
     {"CaptionKeyAtEndWithoutValueDropped", "0 A1\n7\n", Settings({{{"A1"}, {}, {}, {}, {}}})},
     {"NoEndKeyKeepsWhatWasRead", "0 A1 1 0.18", Settings({{{"A1"}, {"0.18"}, {}, {}, {}}})},
