@@ -2,6 +2,7 @@
 // UTF-8, errors come in line order within the text's lines, and LF or CR LF line ends make no
 // difference.
 
+#include "EntryText.h"
 #include "FuzzCheck.h"
 #include "RatesFile.h"
 
@@ -12,12 +13,6 @@
 #include <string_view>
 
 namespace {
-
-bool IsUtf8(std::string_view text) {
-    // Round trip through the reader: a text that passes as currency is kept as it stands.
-    const kio::RatesRead read = kio::ParseRatesText("currency = \"" + std::string(text) + "\"");
-    return read.errors.empty() && read.settings.rates.currency == text;
-}
 
 bool InRange(const kio::Rates& r) {
     const double nonNegative[] = {r.machineRate, r.labourRate, r.setupMinutes, r.wireFeed, r.wirePrice, r.minimum};
@@ -55,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const kio::RatesRead again = kio::ParseRatesText(crlf);
         KIO_FUZZ_REQUIRE(again.settings == settings && again.errors == read.errors);
     }
-    KIO_FUZZ_REQUIRE(IsUtf8(settings.shopName) && IsUtf8(settings.rates.currency));
+    KIO_FUZZ_REQUIRE(kio::IsUtf8(settings.shopName) && kio::IsUtf8(settings.rates.currency));
     return 0;
 }
