@@ -155,7 +155,7 @@ bool IsTextWithBytes(const nlohmann::json& object, const std::string& name) {
 
 // Strict JSON (nlohmann's parser refuses text that is not UTF-8, unescaped control characters and
 // anything after the value) with every documented member.
-bool IsCompleteJson(const std::string& out, bool hours, bool part) {
+bool IsCompleteJson(const std::string& out, bool hours, bool part, bool quote) {
     const auto json = nlohmann::json::parse(out, nullptr, false);
     if (!out.ends_with("}\n") || json.is_discarded() || !json.is_object())
         return false;
@@ -166,6 +166,8 @@ bool IsCompleteJson(const std::string& out, bool hours, bool part) {
                                       "total", "unit",      "times_unit", "total_unit", "unusual_speeds"};
     if (part)
         expected.insert("part");
+    if (quote)
+        expected.insert("quote");
     if (names != expected || !IsTextWithBytes(json, "table") || json["unit"] != (hours ? "h" : "min") ||
         json["total_unit"] != json["unit"] || json["times_unit"] != "min")
         return false;
@@ -248,7 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KIO_FUZZ_REQUIRE((options.part.contours || IsCompleteText(out.str(), options.hours, part)));
         break;
     case kio::EstimateOutput::JsonText:
-        KIO_FUZZ_REQUIRE(IsCompleteJson(out.str(), options.hours, part));
+        KIO_FUZZ_REQUIRE(IsCompleteJson(out.str(), options.hours, part, options.quote.wanted));
         break;
     case kio::EstimateOutput::Slice:
         KIO_FUZZ_REQUIRE(IsCompleteSlice(out.str()));
