@@ -118,8 +118,11 @@ bool IsNumberLine(const std::string& line, std::string_view name, std::size_t co
     return numbers.size() == count && std::all_of(numbers.begin(), numbers.end(), IsScreenNumber);
 }
 
-bool IsCompleteText(const std::string& out, bool hours, bool part) {
+bool IsCompleteText(const std::string& out, bool hours, bool part, bool quote) {
     auto lines = Lines(out);
+    // A quote's lines follow the unit, each "quote: …".
+    while (quote && !lines.empty() && lines.back().starts_with("quote: "))
+        lines.pop_back();
     if (part && lines.size() == 9 && lines[1].starts_with("part: ") && lines[2].starts_with("length: ") &&
         lines[3].starts_with("corners: ") && lines[4].starts_with("holes: "))
         lines.erase(lines.begin() + 1, lines.begin() + 5);
@@ -247,7 +250,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KIO_FUZZ_REQUIRE(out.str() == kio::EstimateVersion() + "\n");
         break;
     case kio::EstimateOutput::Text:
-        KIO_FUZZ_REQUIRE((options.part.contours || IsCompleteText(out.str(), options.hours, part)));
+        KIO_FUZZ_REQUIRE(
+            (options.part.contours || IsCompleteText(out.str(), options.hours, part, options.quote.wanted)));
         break;
     case kio::EstimateOutput::JsonText:
         KIO_FUZZ_REQUIRE(IsCompleteJson(out.str(), options.hours, part, options.quote.wanted));
