@@ -9,6 +9,11 @@
 #include "TextLines.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdint>
+#include <span>
+
+#include <unistd.h>
 
 namespace kio {
 namespace {
@@ -65,11 +70,20 @@ std::optional<Finding> ApplyLine(std::string_view line, RatesSettings& settings)
     if (key.empty())
         return Problem(FindingCode::KeyMissing);
 
+    std::optional<Finding> problem;
+    if (key == "valid_days") {
+        const auto read = ReadNumber(value, 1, true, kMaxValidDays, problem);
+        if (!read)
+            return OfKey(key, std::move(problem));
+        if (*read != static_cast<double>(static_cast<int>(*read)))
+            return OfKey(key, Problem(FindingCode::NotANumber, {std::string(value)}));
+        settings.validDays = static_cast<int>(*read);
+        return std::nullopt;
+    }
     if (key == "shop_name" || key == "currency") {
         (key == "shop_name" ? settings.shopName : settings.rates.currency) = ReadText(value);
         return std::nullopt;
     }
-    std::optional<Finding> problem;
     for (const RateField& number : kRateFields) {
         if (key != number.key)
             continue;
@@ -91,6 +105,29 @@ std::optional<Finding> ApplyLine(std::string_view line, RatesSettings& settings)
         return std::nullopt;
     }
     return Problem(FindingCode::UnknownKey, {std::string(key)});
+}
+
+// The machine's own key when the file has one for it, so the other machines keep the shared one.
+bool MachineKeyMatches(std::string_view key, std::string_view machine) {
+    return key.starts_with(kMachineRatePrefix) && StripBlanks(key.substr(kMachineRatePrefix.size())) == machine;
+}
+
+// The whole content of an open file, or nothing when it cannot be read or is too large.
+std::optional<std::string> ReadOpenFile(int fd) {
+    std::string content;
+    std::array<char, 65536> buffer{};
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(content.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return content;
+        content.append(buffer.data(), static_cast<std::size_t>(n));
+        if (content.size() > kMaxRatesFileBytes)
+            return std::nullopt;
+    }
 }
 
 } // namespace
@@ -139,6 +176,88 @@ std::string DescribeRatesError(const std::string& path, const RatesLineError& er
     Finding finding = error.finding;
     finding.position.file = path;
     return FindingLine(finding);
+}
+
+} // namespace kio
+
+namespace kio {
+
+std::string WriteRatesInto(std::string_view text, const Rates& rates, std::string_view machine) {
+    const TextEncoding encoding = DecideTextEncoding(text);
+    const bool ownMachineRate = ParseRatesText(text).settings.machineRates.contains(machine);
+    const auto keyOf = [&](const RateField& field) -> std::string {
+        if (field.member == &Rates::machineRate && ownMachineRate)
+            return std::string(kMachineRatePrefix) + std::string(machine);
+        return std::string(field.key);
+    };
+    std::array<bool, kRateFieldCount> written{};
+    std::string out;
+    out.reserve(text.size() + 256);
+    std::string_view lineEnd = "\n";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t newline = text.find('\n', start);
+        const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+        const std::string_view line = text.substr(start, end - start);
+        std::string_view content = line.substr(0, line.size() - (newline == std::string_view::npos ? 0 : 1));
+        if (content.ends_with('\r')) {
+            content.remove_suffix(1);
+            if (start == 0)
+                lineEnd = "\r\n";
+        }
+        const std::size_t bom = start == 0 && content.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        const std::size_t equals = content.find('=', bom);
+        bool replaced = false;
+        if (equals != std::string_view::npos) {
+            // '=' is never a byte of a GBK character, so the raw and the decoded key end at it.
+            const std::string key = DecodeText(StripBlanks(content.substr(bom, equals - bom)), encoding);
+            for (std::size_t i = 0; i < kRateFields.size() && !replaced; ++i) {
+                const RateField& field = kRateFields[i];
+                const bool machineOwn = field.member == &Rates::machineRate && ownMachineRate;
+                if (machineOwn ? !MachineKeyMatches(key, machine) : key != field.key)
+                    continue;
+                out.append(content.substr(0, equals + 1));
+                out += ' ';
+                out += FormatScreenNumber(rates.*field.member);
+                out.append(line.substr(content.size()));
+                written[i] = true;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            out.append(line);
+        start = end;
+    }
+    for (std::size_t i = 0; i < kRateFields.size(); ++i) {
+        if (written[i])
+            continue;
+        if (!out.empty() && out.back() != '\n')
+            out += lineEnd;
+        out += keyOf(kRateFields[i]) + " = " + FormatScreenNumber(rates.*kRateFields[i].member);
+        out += lineEnd;
+    }
+    return out;
+}
+
+FileSaveOutcome SaveRatesFile(const std::string& path, const Rates& rates, std::string_view machine) {
+    constexpr int kAttempts = 5;
+    FileSaveOutcome outcome;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        auto read = ReadFile(path, kMaxRatesFileBytes);
+        std::optional<std::string> before;
+        if (auto* text = std::get_if<std::string>(&read))
+            before = std::move(*text);
+        else if (const auto& error = std::get<ReadError>(read); error.code != ReadErrorCode::Missing)
+            return {FileSaveResult::OpenFailed, error.error != 0 ? error.error : EIO};
+        const std::string after = WriteRatesInto(before.value_or(std::string()), rates, machine);
+        FileSaveOptions options;
+        options.check = [&before](int fd) { return fd < 0 ? !before : before && ReadOpenFile(fd) == before; };
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(after.data());
+        outcome = SaveFile(path, std::span<const std::uint8_t>(bytes, after.size()), options);
+        if (outcome.result != FileSaveResult::Refused)
+            return outcome;
+    }
+    return {FileSaveResult::Locked, EWOULDBLOCK};
 }
 
 } // namespace kio

@@ -10,6 +10,7 @@
 // changes nothing: the key keeps its default, or its value from an earlier good line. A key given twice takes its last
 // good value.
 
+#include "FileSave.h"
 #include "Finding.h"
 #include "Quote.h"
 
@@ -23,8 +24,12 @@ namespace kio {
 
 inline constexpr const char* kRatesFileName = "kio-rates.ini";
 
+inline constexpr int kDefaultValidDays = 30;
+inline constexpr int kMaxValidDays = 3650;
+
 struct RatesSettings {
     std::string shopName;
+    int validDays = kDefaultValidDays; // how long a quote holds, printed on the customer's page
     Rates rates;
     // machine_rate.<machine entry>: the machine rate of one machine, keyed by the entry's text.
     std::map<std::string, double, std::less<>> machineRates;
@@ -63,5 +68,16 @@ RatesRead ReadRatesFile(const std::string& path);
 
 // "PATH:LINE: key: problem" in English, for standard error.
 std::string DescribeRatesError(const std::string& path, const RatesLineError& error);
+
+// The file's text with these rates written in: each rate's lines take the new value (the
+// machine's own machine_rate.<machine> line where the file has one for it), rates the file
+// lacks are added at its end, and every other byte stays as it was: comments, other machines,
+// texts in the file's encoding, lines that cannot be used, the line ends.
+std::string WriteRatesInto(std::string_view text, const Rates& rates, std::string_view machine);
+
+// Writes the rates into the file at path (created when missing) through the protected save.
+// Should the file change between reading and the locked write, it is read again and the rates
+// written into what is there now.
+FileSaveOutcome SaveRatesFile(const std::string& path, const Rates& rates, std::string_view machine);
 
 } // namespace kio

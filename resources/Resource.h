@@ -104,6 +104,10 @@ inline constexpr int IDC_QUOTE_CURRENCY = 1148;
 inline constexpr int IDC_QUOTE_COPY = 1150;
 inline constexpr int IDC_QUOTE_PDF = 1151;
 inline constexpr int IDC_QUOTE_PRINT = 1152;
+inline constexpr int IDC_QUOTE_SAVE_RATES = 1153;
+inline constexpr int IDC_QUOTE_CUSTOMER = 1154;
+inline constexpr int IDC_QUOTE_PART = 1155;
+inline constexpr int IDC_QUOTE_INTERNAL = 1156;
 
 // Menu commands of the main form
 inline constexpr UINT ID_FILE_OPEN_TABLE = 32771;

@@ -2,11 +2,13 @@
 // dropped on the window, or named on kio's command line. Only those three fields are written:
 // everything else on the screen, typed or computed, stays as it is until the user acts.
 
+#include "EntryText.h"
 #include "NumberText.h"
 #include "Part.h"
 #include "PartMessages.h"
 #include "kioDlg.h"
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,8 @@ void CKioDlg::ReadPartFile(const std::string& path) {
     m_dLength = kio::PartFieldLength(part);
     m_dCorners = part.corners;
     m_dHoles = part.holes;
+    m_partName = kio::NameText(std::filesystem::path(path).filename().string());
+    m_partLength = m_dLength;
     const std::pair<int, double> fields[] = {{IDC_LENGTH, m_dLength}, {IDC_CORNERS, m_dCorners}, {IDC_HOLES, m_dHoles}};
     for (const auto& [id, value] : fields) {
         if (CWnd* pEdit = GetDlgItem(id)) {

@@ -42,6 +42,9 @@ void CKioDlg::OnQuote() {
     job.times = times.times;
     job.totalMinutes = times.total;
     job.dataFolder = m_strDataFolder.str();
+    if (!m_partName.empty() && m_dLength == m_partLength) {
+        job.part = m_partName;
+    }
     CQuoteDlg dialog(std::move(job), this);
     dialog.DoModal();
 }

@@ -7,6 +7,8 @@
 #include "NumberText.h"
 #include "PrintPage.h"
 #include "RateFields.h"
+#include "SaveMessages.h"
+#include "kioDlg.h"
 
 #include <filesystem>
 #include <string_view>
@@ -70,6 +72,18 @@ std::string RatesPath(const std::string& folder) {
     return folder.empty() ? kio::kRatesFileName : (std::filesystem::path(folder) / kio::kRatesFileName).string();
 }
 
+// Where the next PDF chooser starts: the folder of the last export while kio runs.
+std::string& LastPdfFolder() {
+    static std::string folder;
+    return folder;
+}
+
+std::string InFolderOrHere(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
+}
+
+constexpr std::time_t kSecondsPerDay = std::time_t{24} * 60 * 60;
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CQuoteDlg, CDialog)
@@ -77,16 +91,14 @@ BEGIN_MESSAGE_MAP(CQuoteDlg, CDialog)
     ON_BN_CLICKED(IDC_QUOTE_COPY, &ThisClass::OnCopy)
     ON_BN_CLICKED(IDC_QUOTE_PDF, &ThisClass::OnExportPdf)
     ON_BN_CLICKED(IDC_QUOTE_PRINT, &ThisClass::OnPrint)
+    ON_BN_CLICKED(IDC_QUOTE_SAVE_RATES, &ThisClass::OnSaveRates)
 END_MESSAGE_MAP()
 
 CQuoteDlg::CQuoteDlg(kio::QuoteJob job, CWnd* pParent)
     : CDialog(IDD, pParent), m_job(std::move(job)), m_issued(std::time(nullptr)) {
-    const std::string path = RatesPath(m_job.dataFolder);
-    const kio::RatesRead read = kio::ReadRatesFile(path);
-    m_settings = read.settings;
-    m_strRatesNote = RatesNote(read);
-    for (const kio::RatesLineError& error : read.errors)
-        m_strRatesProblems += "\n" + kio::FindingWordsAt(error.finding);
+    const kio::RatesRead read = kio::ReadRatesFile(RatesPath(m_job.dataFolder));
+    TakeRates(read);
+    m_strPart = m_job.part;
 
     m_strSelection = kio::QuoteSelectionText(m_job);
     m_strCut = kio::QuoteCutText(m_job);
@@ -113,6 +125,14 @@ CQuoteDlg::CQuoteDlg(kio::QuoteJob job, CWnd* pParent)
                 m_strInput[i + 1] = "";
 }
 
+void CQuoteDlg::TakeRates(const kio::RatesRead& read) {
+    m_settings = read.settings;
+    m_strRatesNote = RatesNote(read);
+    m_strRatesProblems = "";
+    for (const kio::RatesLineError& error : read.errors)
+        m_strRatesProblems += "\n" + kio::FindingWordsAt(error.finding);
+}
+
 void CQuoteDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_QUOTE_SELECTION, m_strSelection);
@@ -129,6 +149,8 @@ void CQuoteDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_QUOTE_CURRENCY, m_strCurrency);
     for (std::size_t i = 0; i < m_strInput.size(); ++i)
         DDX_Text(pDX, IDC_QUOTE_QUANTITY + static_cast<int>(i), m_strInput[i]);
+    DDX_Text(pDX, IDC_QUOTE_CUSTOMER, m_strCustomer);
+    DDX_Text(pDX, IDC_QUOTE_PART, m_strPart);
 }
 
 BOOL CQuoteDlg::OnInitDialog() {
@@ -170,6 +192,15 @@ std::optional<kio::QuoteSheet> CQuoteDlg::ReadSheet(InputProblem* problem) const
     sheet.shopName = m_settings.shopName;
     sheet.number = kio::QuoteNumber(m_issued);
     sheet.date = kio::QuoteDate(m_issued);
+    CString customer;
+    CString part;
+    GetDlgItem(IDC_QUOTE_CUSTOMER)->GetWindowText(customer);
+    GetDlgItem(IDC_QUOTE_PART)->GetWindowText(part);
+    sheet.customer = std::string(kio::StripBlanks(customer.str()));
+    sheet.part = std::string(kio::StripBlanks(part.str()));
+    sheet.validDays = m_settings.validDays;
+    // The day the quote is made counts as its first.
+    sheet.validUntil = kio::QuoteDay(m_issued + (m_settings.validDays - 1) * kSecondsPerDay);
     sheet.job = m_job;
     sheet.rates = rates;
     sheet.quote = kio::ComputeQuote(m_job.totalMinutes, *quantity, rates);
@@ -228,28 +259,62 @@ void CQuoteDlg::OnCopy() {
         AfxMessageBox("无法使用剪贴板，报价未复制。", MB_ICONEXCLAMATION);
 }
 
+bool CQuoteDlg::WithInternalPage() {
+    return static_cast<CButton*>(GetDlgItem(IDC_QUOTE_INTERNAL))->GetCheck() != 0;
+}
+
 void CQuoteDlg::OnExportPdf() {
     const std::optional<kio::QuoteSheet> sheet = SheetOrComplain();
     if (!sheet)
         return;
-    std::optional<std::string> path =
-        ChooseSaveFile(this, {"导出 PDF", "报价-" + sheet->number + ".pdf", "PDF 文件 (*.pdf)"});
+    const std::string& folder = LastPdfFolder().empty() ? m_job.dataFolder : LastPdfFolder();
+    std::optional<std::string> path = ChooseSaveFile(
+        this, {"导出 PDF", InFolderOrHere(folder, "报价-" + sheet->number + ".pdf"), "PDF 文件 (*.pdf)"});
     if (!path)
         return;
     if (std::filesystem::path(*path).extension().empty())
         *path += ".pdf";
-    const PageOutput output = WritePagePdf(kio::QuotePage(*sheet), *path);
-    if (output.result == PageOutputResult::Failed)
+    const PageOutput output = WritePagePdf(kio::QuotePages(*sheet, WithInternalPage()), *path);
+    if (output.result == PageOutputResult::Failed) {
         AfxMessageBox(("无法写入 " + *path + "：" + output.reason).c_str(), MB_ICONEXCLAMATION);
-    else
-        GetDlgItem(IDC_QUOTE_STATUS)->SetWindowText(("报价已导出到 " + *path).c_str());
+        return;
+    }
+    LastPdfFolder() = std::filesystem::path(*path).parent_path().string();
+    GetDlgItem(IDC_QUOTE_STATUS)->SetWindowText(("报价已导出到 " + *path).c_str());
 }
 
 void CQuoteDlg::OnPrint() {
     const std::optional<kio::QuoteSheet> sheet = SheetOrComplain();
     if (!sheet)
         return;
-    const PageOutput output = PrintPageWithDialog(kio::QuotePage(*sheet), this);
+    const PageOutput output = PrintPageWithDialog(kio::QuotePages(*sheet, WithInternalPage()), this);
     if (output.result == PageOutputResult::Failed)
         AfxMessageBox(("无法打印：" + output.reason).c_str(), MB_ICONEXCLAMATION);
+}
+
+// The rates as the dialog's fields give them become the file's, for every quote after this
+// one; the password guards them as it guards the tables.
+void CQuoteDlg::OnSaveRates() {
+    const std::optional<kio::QuoteSheet> sheet = SheetOrComplain();
+    if (!sheet)
+        return;
+    CAboutDlg password(m_job.dataFolder, true);
+    if (password.GetAdminPassword().state != kio::AdminPasswordState::Set) {
+        AfxMessageBox(kio::AdminPasswordProblemMessage(password.GetAdminPassword()).c_str(), MB_ICONEXCLAMATION);
+        return;
+    }
+    if (password.DoModal() != IDOK)
+        return;
+    if (!password.m_bPasswordOK) {
+        AfxMessageBox(kio::WrongPasswordMessage().c_str(), MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::string path = RatesPath(m_job.dataFolder);
+    const kio::FileSaveOutcome outcome = kio::SaveRatesFile(path, sheet->rates, m_job.machine);
+    if (outcome.result != kio::FileSaveResult::Saved) {
+        AfxMessageBox(kio::RatesSaveFailedMessage(kio::kRatesFileName, outcome).c_str(), MB_ICONEXCLAMATION);
+        return;
+    }
+    TakeRates(kio::ReadRatesFile(path));
+    GetDlgItem(IDC_QUOTE_STATUS)->SetWindowText((std::string("费率已保存到 ") + kio::kRatesFileName + "。").c_str());
 }

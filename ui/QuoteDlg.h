@@ -1,7 +1,8 @@
 #pragma once
 // The quote dialog: the price of a lot for the form's current job, with the rates of the data
-// folder's kio-rates.ini that the user may change for this quote alone. It copies the quote,
-// writes it as a PDF page and prints it; it never changes the table or the form.
+// folder's kio-rates.ini that the user may change for this quote, or store in that file behind
+// the administrator password. It copies the quote, writes it as PDF pages (the customer's, and
+// the shop's own when asked for) and prints them; it never changes the table or the form.
 
 #include "Afx.h"
 #include "QuoteSheet.h"
@@ -29,6 +30,7 @@ protected:
     void OnCopy();
     void OnExportPdf();
     void OnPrint();
+    void OnSaveRates();
 
     DECLARE_MESSAGE_MAP()
 
@@ -42,6 +44,8 @@ private:
     // The sheet for a button; a problem is shown in a message box and its edit focused.
     std::optional<kio::QuoteSheet> SheetOrComplain();
     void ShowQuote();
+    void TakeRates(const kio::RatesRead& read);
+    bool WithInternalPage();
 
     kio::QuoteJob m_job;
     kio::RatesSettings m_settings;
@@ -60,4 +64,6 @@ private:
     CString m_strTotal;
     CString m_strCurrency;
     std::array<CString, 9> m_strInput; // quantity and rates, IDC_QUOTE_QUANTITY onwards
+    CString m_strCustomer;
+    CString m_strPart;
 };

@@ -1,6 +1,7 @@
 #include "QuoteSheet.h"
 
 #include "NumberText.h"
+#include "OpeningName.h"
 
 #include <array>
 
@@ -17,6 +18,25 @@ std::string Screen(double value) {
 
 std::string Fixed(double value) {
     return FormatFixed(value, kDecimals);
+}
+
+// Times and lengths on the customer's page: to a tenth, as a person reads them.
+std::string Tenths(double value) {
+    return FormatFixed(value, 1);
+}
+
+// The opening as a customer reads it; a name the program does not know is shown as it is.
+std::string OpeningWords(const std::string& opening) {
+    switch (ParseOpeningName(opening).value_or(-1)) {
+    case 0:
+        return "封闭轮廓";
+    case 1:
+        return "U 形开口";
+    case 2:
+        return "全开口";
+    default:
+        return opening;
+    }
 }
 
 std::string LocalTime(std::time_t when, const char* format) {
@@ -163,6 +183,34 @@ void WriteCosts(PageWriter& w, const QuoteSheet& sheet) {
     w.Down(kStep);
 }
 
+void WriteCustomerHeader(PageWriter& w, const QuoteSheet& sheet) {
+    constexpr double kHalf = PageWriter::kWidth / 2;
+    w.Text(0, kHalf, sheet.shopName, PageAlign::Left, 16, true);
+    w.Text(kHalf, kHalf, "报价单", PageAlign::Right, 16, true);
+    w.Down(11);
+    w.Text(0, kHalf, "编号：" + sheet.number);
+    w.Text(kHalf, kHalf, "日期：" + sheet.date, PageAlign::Right);
+    w.Down(7);
+    if (!sheet.customer.empty())
+        w.Text(0, kHalf, "客户：" + sheet.customer);
+    w.Text(kHalf, kHalf, "有效期：" + std::to_string(sheet.validDays) + " 天（至 " + sheet.validUntil + "）",
+           PageAlign::Right);
+    w.Down(7);
+    w.Rule();
+}
+
+// Label and value pairs in two columns, one row at a time.
+void WritePairs(PageWriter& w, const std::vector<std::pair<std::string, std::string>>& pairs) {
+    constexpr double kLabel = 30;
+    constexpr double kValue = PageWriter::kWidth - kLabel;
+    constexpr double kStep = 6.5;
+    for (const auto& [label, value] : pairs) {
+        w.Text(0, kLabel, label);
+        w.Text(kLabel, kValue, value);
+        w.Down(kStep);
+    }
+}
+
 } // namespace
 
 std::string QuoteNumber(std::time_t when) {
@@ -171,6 +219,10 @@ std::string QuoteNumber(std::time_t when) {
 
 std::string QuoteDate(std::time_t when) {
     return LocalTime(when, "%Y-%m-%d %H:%M");
+}
+
+std::string QuoteDay(std::time_t when) {
+    return LocalTime(when, "%Y-%m-%d");
 }
 
 std::string QuoteSelectionText(const QuoteJob& job) {
@@ -275,17 +327,59 @@ std::string QuoteHtmlTable(const QuoteSheet& sheet) {
     return html + "</table>\n";
 }
 
-PageLayout QuotePage(const QuoteSheet& sheet) {
+PageLayout QuoteCustomerPage(const QuoteSheet& sheet) {
+    const QuoteJob& job = sheet.job;
+    const Quote& quote = sheet.quote;
     PageLayout page;
     page.title = "报价单 " + sheet.number;
     PageWriter w(page);
+    WriteCustomerHeader(w, sheet);
+    w.Heading("工件");
+    std::vector<std::pair<std::string, std::string>> part;
+    if (!sheet.part.empty())
+        part.emplace_back("零件", sheet.part);
+    part.emplace_back("材料", job.material);
+    part.emplace_back("厚度", job.thickness + " 毫米");
+    part.emplace_back("轮廓", OpeningWords(job.opening));
+    part.emplace_back("修刀", job.trim + " 次");
+    part.emplace_back("切割长度", Tenths(job.length) + " 毫米");
+    part.emplace_back("转角", Screen(job.corners));
+    part.emplace_back("穿丝孔", Screen(job.holes));
+    part.emplace_back("加工时间", Tenths(job.totalMinutes) + " 分钟/件");
+    WritePairs(w, part);
+    w.Heading("报价");
+    std::string total = FormatMoney(quote.price, quote.currency);
+    if (quote.minimumCharged)
+        total += "（最低收费）";
+    WritePairs(
+        w, {
+               {"数量", std::to_string(quote.quantity) + " 件"},
+               {"单价", FormatMoney(quote.pricePerPart, quote.currency)},
+               {"总价", total},
+               {"交期", "约 " + Tenths(quote.leadTimeDays) + " 个工作日（" + Tenths(quote.leadTimeHours) + " 小时）"},
+           });
+    w.Down(2);
+    w.Text(0, PageWriter::kWidth,
+           quote.currency.empty() ? std::string("金额不含币种。") : "金额单位：" + quote.currency + "。");
+    return page;
+}
+
+PageLayout QuoteInternalPage(const QuoteSheet& sheet) {
+    PageLayout page;
+    page.title = "报价单 " + sheet.number + " 内部页";
+    PageWriter w(page);
     constexpr double kHalf = PageWriter::kWidth / 2;
     w.Text(0, kHalf, sheet.shopName, PageAlign::Left, 16, true);
-    w.Text(kHalf, kHalf, "报价单", PageAlign::Right, 16, true);
+    w.Text(kHalf, kHalf, "内部页（不发给客户）", PageAlign::Right, 16, true);
     w.Down(11);
     w.Text(0, kHalf, "编号：" + sheet.number);
     w.Text(kHalf, kHalf, "日期：" + sheet.date, PageAlign::Right);
     w.Down(7);
+    if (!sheet.customer.empty() || !sheet.part.empty()) {
+        w.Text(0, kHalf, sheet.customer.empty() ? std::string() : "客户：" + sheet.customer);
+        w.Text(kHalf, kHalf, sheet.part.empty() ? std::string() : "零件：" + sheet.part, PageAlign::Right);
+        w.Down(7);
+    }
     w.Rule();
     w.Heading("工件");
     WriteJob(w, sheet.job);
@@ -293,7 +387,15 @@ PageLayout QuotePage(const QuoteSheet& sheet) {
     WritePasses(w, sheet.job);
     w.Heading("费用");
     WriteCosts(w, sheet);
+    w.Text(0, PageWriter::kWidth, "利润率：" + Screen(sheet.rates.margin) + "%");
     return page;
+}
+
+PageDocument QuotePages(const QuoteSheet& sheet, bool withInternalPage) {
+    PageDocument pages{QuoteCustomerPage(sheet)};
+    if (withInternalPage)
+        pages.push_back(QuoteInternalPage(sheet));
+    return pages;
 }
 
 } // namespace kio

@@ -30,20 +30,26 @@ struct QuoteJob {
     std::array<double, kPassCount> times{};
     double totalMinutes = 0; // one part, in minutes whatever the form shows
     std::string dataFolder;  // where kio-rates.ini is read from
+    std::string part;        // the drawing the length was read from, its file name; empty when typed
 };
 
 struct QuoteSheet {
     std::string shopName;
     std::string number; // QuoteNumber of the time the quote was made
     std::string date;   // QuoteDate of that time
+    std::string customer;
+    std::string part;       // as the user left it: the drawing's name to start with
+    int validDays = 0;      // how long the quote holds
+    std::string validUntil; // QuoteDay of the last day it holds
     QuoteJob job;
     Rates rates;
     Quote quote;
 };
 
-// "Q20261216-065012" and "2026-12-16 06:50", in local time.
+// "Q20261216-065012", "2026-12-16 06:50" and "2026-12-16", in local time.
 std::string QuoteNumber(std::time_t when);
 std::string QuoteDate(std::time_t when);
+std::string QuoteDay(std::time_t when);
 
 // The lines the dialog shows: "机台 M1，丝径 0.18，材料 钢" and "修刀 3，开口 open U，厚度 40".
 std::string QuoteSelectionText(const QuoteJob& job);
@@ -66,7 +72,12 @@ std::vector<std::vector<std::string>> QuoteTableRows(const QuoteSheet& sheet);
 std::string QuoteTabSeparated(const QuoteSheet& sheet);
 std::string QuoteHtmlTable(const QuoteSheet& sheet);
 
-// The printed A4 quote.
-PageLayout QuotePage(const QuoteSheet& sheet);
+// The page that goes to the customer: who quotes to whom, the part, what it costs and when it
+// is ready, with rounded times and units; nothing of the shop's own figures.
+PageLayout QuoteCustomerPage(const QuoteSheet& sheet);
+// The shop's own page: table file, speeds and times, cost lines, subtotal and margin.
+PageLayout QuoteInternalPage(const QuoteSheet& sheet);
+// What is exported and printed: the customer's page, then the internal one when asked for.
+PageDocument QuotePages(const QuoteSheet& sheet, bool withInternalPage);
 
 } // namespace kio

@@ -127,4 +127,20 @@ std::string FileDamagedMessage(const std::string& fileName, const SaveOutcome& o
     return "无法保存文件 “" + fileName + "”：" + Reason("写入失败", outcome.error) + "，文件可能已损坏。\n" + kept;
 }
 
+std::string RatesSaveFailedMessage(const std::string& fileName, const FileSaveOutcome& outcome) {
+    switch (outcome.result) {
+    case FileSaveResult::Locked:
+        return "费率文件 “" + fileName + "” 正在被其他用户保存，费率未保存。\n请稍后再试。";
+    case FileSaveResult::Damaged: {
+        const std::string kept =
+            outcome.backup.empty() ? "未能保留原来的费率。" : "原来的费率保存在 “" + outcome.backup + "” 中。";
+        return "无法保存费率文件 “" + fileName + "”：" + Reason("写入失败", outcome.error) + "，文件可能已损坏。\n" +
+               kept;
+    }
+    default:
+        break;
+    }
+    return "无法保存费率文件 “" + fileName + "”：" + ErrorReason(outcome.error) + "。\n原文件保持不变。";
+}
+
 } // namespace kio

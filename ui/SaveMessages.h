@@ -2,6 +2,7 @@
 // The words of the save command's messages and questions, in the form's language.
 
 #include "AdminPassword.h"
+#include "FileSave.h"
 #include "TableFile.h"
 
 #include <string>
@@ -31,5 +32,8 @@ std::string FileDeletedQuestion(const std::string& fileName);
 std::string FileLockedMessage(const std::string& fileName);
 // Writing in place failed midway and the old table could not be put back.
 std::string FileDamagedMessage(const std::string& fileName, const SaveOutcome& outcome);
+
+// The rates file could not be saved: why, and whether the old file is whole.
+std::string RatesSaveFailedMessage(const std::string& fileName, const FileSaveOutcome& outcome);
 
 } // namespace kio

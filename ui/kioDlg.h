@@ -126,6 +126,10 @@ private:
 
     const CString m_strDataFolder;
     const CString m_strPartFile;
+    // The last drawing read and the length it gave: a quote names the part while 线长 still
+    // holds that length.
+    std::string m_partName;
+    double m_partLength = 0;
     // The table file's name as bytes on disk, and as people read it in the start-up file's
     // encoding: the combo boxes hold the entries' text, the bytes are kept beside them.
     CString m_strDataFile;

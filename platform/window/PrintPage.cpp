@@ -43,12 +43,7 @@ Qt::Alignment AlignmentOf(PageAlign align) {
     return Qt::AlignLeft;
 }
 
-// Draws the page on a device whose painter origin is the sheet's top left corner.
-bool DrawPage(const PageLayout& page, QPagedPaintDevice& device) {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    const double perMm = device.logicalDpiX() / kMmPerInch;
+void DrawPage(const PageLayout& page, QPainter& painter, double perMm) {
     const QFont base = DialogFont("宋体", 10);
     QPen pen(Qt::black);
     pen.setWidthF(kRuleWidthMm * perMm);
@@ -65,7 +60,26 @@ bool DrawPage(const PageLayout& page, QPagedPaintDevice& device) {
         const Qt::Alignment alignment = AlignmentOf(text.align) | Qt::AlignTop;
         painter.drawText(box, static_cast<int>(alignment.toInt()) | Qt::TextSingleLine, DecodeText(text.text));
     }
+}
+
+// Draws the pages on a device whose painter origin is the sheet's top left corner.
+bool DrawPages(const PageDocument& pages, QPagedPaintDevice& device) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const double perMm = device.logicalDpiX() / kMmPerInch;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !device.newPage()) {
+            painter.end();
+            return false;
+        }
+        DrawPage(pages[i], painter, perMm);
+    }
     return painter.end();
+}
+
+QString DocumentTitle(const PageDocument& pages) {
+    return pages.empty() ? QString() : DecodeText(pages.front().title);
 }
 
 void SetWholeA4Sheet(QPagedPaintDevice& device) {
@@ -74,16 +88,16 @@ void SetWholeA4Sheet(QPagedPaintDevice& device) {
 
 } // namespace
 
-PageOutput WritePagePdf(const PageLayout& page, const std::string& path) {
+PageOutput WritePagePdf(const PageDocument& pages, const std::string& path) {
     QSaveFile file(QFile::decodeName(path.c_str()));
     if (!file.open(QIODevice::WriteOnly))
         return {PageOutputResult::Failed, EncodeText(file.errorString())};
     QPdfWriter writer(&file);
     writer.setResolution(kPdfResolution);
-    writer.setTitle(DecodeText(page.title));
+    writer.setTitle(DocumentTitle(pages));
     writer.setCreator(QStringLiteral("kio"));
     SetWholeA4Sheet(writer);
-    if (!DrawPage(page, writer)) {
+    if (!DrawPages(pages, writer)) {
         file.cancelWriting();
         return {PageOutputResult::Failed, "无法生成 PDF 页面"};
     }
@@ -92,13 +106,13 @@ PageOutput WritePagePdf(const PageLayout& page, const std::string& path) {
     return {};
 }
 
-PageOutput PrintPageWithDialog(const PageLayout& page, CWnd* parent) {
+PageOutput PrintPageWithDialog(const PageDocument& pages, CWnd* parent) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(DecodeText(page.title));
+    printer.setDocName(DocumentTitle(pages));
     printer.setFullPage(true);
     SetWholeA4Sheet(printer);
     if (const PrintDialogHook& hook = PrintHook()) {
-        const std::optional<std::string> file = hook(page.title);
+        const std::optional<std::string> file = hook(pages.empty() ? std::string() : pages.front().title);
         if (!file)
             return {PageOutputResult::Cancelled, {}};
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -110,7 +124,7 @@ PageOutput PrintPageWithDialog(const PageLayout& page, CWnd* parent) {
         if (dialog.exec() != QDialog::Accepted)
             return {PageOutputResult::Cancelled, {}};
     }
-    if (!DrawPage(page, printer))
+    if (!DrawPages(pages, printer))
         return {PageOutputResult::Failed, "打印机无法开始打印"};
     return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
-// One A4 page described as positioned lines of text and rules, in millimetres from the top
-// left corner of the sheet, written to a PDF file or sent to a printer by the layer. Callers
+// A4 pages described as positioned lines of text and rules, in millimetres from the top left
+// corner of the sheet, written to a PDF file or sent to a printer by the layer. Callers
 // build the page without the toolkit, so what it says can be tested on its own.
 
 #include "Wnd.h"
@@ -45,11 +45,14 @@ struct PageOutput {
     std::string reason; // why it failed, in the user's words
 };
 
-// Writes the page as a one-page A4 PDF, replacing the file only once it is complete.
-PageOutput WritePagePdf(const PageLayout& page, const std::string& path);
+// A document: its pages in order; the first page's title names it.
+using PageDocument = std::vector<PageLayout>;
 
-// Shows the print dialog over the parent and prints the page on the printer chosen there.
-PageOutput PrintPageWithDialog(const PageLayout& page, CWnd* parent);
+// Writes the pages as an A4 PDF, replacing the file only once it is complete.
+PageOutput WritePagePdf(const PageDocument& pages, const std::string& path);
+
+// Shows the print dialog over the parent and prints the pages on the printer chosen there.
+PageOutput PrintPageWithDialog(const PageDocument& pages, CWnd* parent);
 
 // For tests: answers the print dialog instead of showing it, with a PDF file to print into,
 // or nothing to cancel. An empty hook shows the dialog again.

@@ -92,6 +92,8 @@ TEST(RatesFile, BadLineIsReportedWithItsNumberAndChangesNothing) {
          "wire_feed: '0.00000000000000000000000000000001' is longer than 31 characters"},
         {"machine_rate. = 50", "machine_rate. needs a machine entry after the dot"},
         {"machine_rate.A1 = -5", "machine_rate.A1: '-5' is out of range: it must be at least 0"},
+        {"valid_days = 0", "valid_days: '0' is out of range: it must be at least 1 and at most 3650"},
+        {"valid_days = 7.5", "valid_days: '7.5' is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -163,6 +165,71 @@ TEST(RatesFile, FileIsReadAsItsText) {
     EXPECT_EQ(read.settings.rates.currency, "CNY");
     ASSERT_EQ(read.errors.size(), 1u);
     EXPECT_EQ(DescribeRatesError(path, read.errors[0]), path + ":2: machine_rate: 'x' is not a number");
+}
+
+TEST(RatesFile, ValidDaysIsAWholeNumberOfDays) {
+    EXPECT_EQ(ParseRatesText("").settings.validDays, 30);
+    EXPECT_EQ(ParseRatesText("valid_days = 14\n").settings.validDays, 14);
+}
+
+// Writing rates keeps every byte that is not a rate's value: comments, other machines, texts
+// in the file's own encoding, lines that cannot be used, the line ends and the mark.
+TEST(RatesFile, WritingRatesKeepsTheRestOfTheFile) {
+    Rates rates;
+    rates.machineRate = 95;
+    rates.labourRate = 30;
+    rates.setupMinutes = 15;
+    rates.wireFeed = 0.1;
+    rates.wirePrice = 0.5;
+    rates.margin = 20;
+    rates.minimum = 200;
+    rates.hoursPerDay = 7.5;
+    const std::string rest = "labour_rate = 30\nsetup_minutes = 15\nwire_feed = 0.1\nwire_price = 0.5\nmargin = 20\n"
+                             "minimum = 200\nhours_per_day = 7.5\n";
+    const struct {
+        const char* name;
+        std::string before;
+        const char* machine;
+        std::string after;
+    } cases[] = {
+        {"empty", "", "M1", "machine_rate = 95\n" + rest},
+        {"comments, unknown and bad lines",
+         "# rates\nshop_name = \"A B\"\nmargin = lots\nfoo\nmachine_rate=60\nmargin = 5%\n", "M1",
+         "# rates\nshop_name = \"A B\"\nmargin = 20\nfoo\nmachine_rate= 95\nmargin = 20\nlabour_rate = 30\n"
+         "setup_minutes = 15\nwire_feed = 0.1\nwire_price = 0.5\nminimum = 200\nhours_per_day = 7.5\n"},
+        {"the machine's own rate", "machine_rate = 60\nmachine_rate.M1 = 90\nmachine_rate.M2 = 80", "M1",
+         "machine_rate = 60\nmachine_rate.M1 = 95\nmachine_rate.M2 = 80\n" + rest},
+        {"crlf and a mark", "\xEF\xBB\xBFmachine_rate = 60\r\n", "M1",
+         "\xEF\xBB\xBFmachine_rate = 95\r\nlabour_rate = 30\r\nsetup_minutes = 15\r\nwire_feed = 0.1\r\n"
+         "wire_price = 0.5\r\nmargin = 20\r\nminimum = 200\r\nhours_per_day = 7.5\r\n"},
+        {"gbk", "shop_name = \xc9\xb3\xb5\xcf\xbf\xcb\nmachine_rate.\xcd\xad\xbb\xfa = 90\n", "铜机",
+         "shop_name = \xc9\xb3\xb5\xcf\xbf\xcb\nmachine_rate.\xcd\xad\xbb\xfa = 95\n" + rest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string after = WriteRatesInto(c.before, rates, c.machine);
+        EXPECT_EQ(after, c.after);
+        const RatesRead read = ParseRatesText(after);
+        EXPECT_EQ(read.settings.ForMachine(c.machine), rates);
+    }
+}
+
+TEST(RatesFile, SavingRatesCreatesOrRewritesTheFile) {
+    testing::TemporaryFolder folder("kio-rates");
+    const std::string path = (folder.Path() / kRatesFileName).string();
+    Rates rates;
+    rates.margin = 12.5;
+    ASSERT_EQ(SaveRatesFile(path, rates, "M1").result, FileSaveResult::Saved);
+    EXPECT_EQ(ReadRatesFile(path).settings.rates, rates);
+    std::ofstream(path) << "# kept\nmargin = 3\n";
+    rates.margin = 4;
+    ASSERT_EQ(SaveRatesFile(path, rates, "M1").result, FileSaveResult::Saved);
+    const RatesRead read = ReadRatesFile(path);
+    EXPECT_TRUE(read.errors.empty());
+    EXPECT_EQ(read.settings.rates, rates);
+    // A folder where the file should be is an error, not a save.
+    const std::string folderPath = folder.Path().string();
+    EXPECT_NE(SaveRatesFile(folderPath, rates, "M1").result, FileSaveResult::Saved);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A part file dropped on the form, or named on kio's command line, fills 线长, 转角 and 孔数 and
 // nothing else; a file that cannot be used changes nothing and says why.
 
+#include "ContextMenuDriver.h"
 #include "DropDriver.h"
 #include "FormTest.h"
 
@@ -109,6 +110,28 @@ TEST_F(FormPartTest, DropFillsLengthCornersAndHolesOnly) {
             ASSERT_EQ(messages.Messages().size(), 1u) << c.name;
             EXPECT_NE(messages.Messages()[0].text.find("文件：" + std::string(c.name)), std::string::npos) << c.name;
         }
+    });
+}
+
+// A quote names the drawing while 线长 still holds the length read from it; a length typed
+// since is a job of the user's own.
+TEST_F(FormPartTest, QuoteNamesTheDrawingWhileItsLengthStands) {
+    RunForm([this] {
+        MessageBoxRecorder messages;
+        EXPECT_TRUE(DropFiles({2, 2}, {Write("凸模.dxf", PlateDxf())}));
+        const auto quotedPart = [] {
+            std::string part = "not opened";
+            OnNextDialog([&part](CDialog&) {
+                part = DisplayedText(IDC_QUOTE_PART);
+                Click(IDCANCEL);
+            });
+            RightClickAt({2, 2});
+            ChooseContextMenuItem(ID_QUOTE);
+            return part;
+        };
+        EXPECT_EQ(quotedPart(), "凸模.dxf");
+        TypeText(IDC_LENGTH, "200");
+        EXPECT_EQ(quotedPart(), "");
     });
 }
 

@@ -1,11 +1,13 @@
 // The quote dialog on a known job and rates file, driven offscreen as a user would: its
 // values, typing, the clipboard, the PDF page and the printer's page read back as text.
 #include "QuoteDlg.h"
+#include "AdminPassword.h"
 #include "Clipboard.h"
 #include "FileChooser.h"
 #include "KioResources.h"
 #include "PrintPage.h"
 #include "Resource.h"
+#include "SaveMessages.h"
 #include "WindowDriver.h"
 #include "support/TemporaryFolder.h"
 
@@ -205,30 +207,54 @@ TEST_F(QuoteDlgTest, CopyPutsTheTextAndTheTableOnTheClipboard) {
     EXPECT_NE(html->find("<tr><td>报价单位</td><td>精工线切割 &amp; 模具</td></tr>"), std::string::npos);
 }
 
-TEST_F(QuoteDlgTest, ExportWritesTheA4PageAsPdf) {
-    const fs::path chosen = m_folder.Path() / "报价";
-    SaveFileRequest asked;
+// The page for the customer says who quotes what to whom, rounded and with units, and nothing
+// of the shop's own figures; those come on a second page only when asked for.
+TEST_F(QuoteDlgTest, ExportWritesTheCustomerPageAndTheInternalOneOnRequest) {
+    std::vector<SaveFileRequest> asked;
+    const fs::path first = m_folder.Path() / "out" / "报价";
+    const fs::path second = m_folder.Path() / "out" / "both.pdf";
+    fs::create_directory(first.parent_path());
     SetSaveFileHook([&](const SaveFileRequest& request) {
-        asked = request;
-        return std::optional<std::string>(chosen.string());
+        asked.push_back(request);
+        return std::optional<std::string>((asked.size() == 1 ? first : second).string());
     });
-    RunQuote([&chosen] {
+    RunQuote([&first] {
         TypeText(IDC_QUOTE_QUANTITY, "10");
+        TypeText(IDC_QUOTE_CUSTOMER, "华东模具厂");
+        TypeText(IDC_QUOTE_PART, "凸模-7.dxf");
         Click(IDC_QUOTE_PDF);
-        EXPECT_EQ(DisplayedText(IDC_QUOTE_STATUS), "报价已导出到 " + chosen.string() + ".pdf");
+        EXPECT_EQ(DisplayedText(IDC_QUOTE_STATUS), "报价已导出到 " + first.string() + ".pdf");
+        Click(IDC_QUOTE_INTERNAL);
+        Click(IDC_QUOTE_PDF);
     });
-    EXPECT_EQ(asked.suggestedName, "报价-Q20261216-065012.pdf");
-    const fs::path pdf = chosen.string() + ".pdf";
+    ASSERT_EQ(asked.size(), 2U);
+    // The chooser starts in the data folder, then in the folder last used.
+    EXPECT_EQ(asked[0].suggestedName, (m_folder.Path() / "报价-Q20261216-065012.pdf").string());
+    EXPECT_EQ(asked[1].suggestedName, (first.parent_path() / "报价-Q20261216-065012.pdf").string());
+
+    const fs::path pdf = first.string() + ".pdf";
     ASSERT_TRUE(fs::exists(pdf));
     KeepPagePicture(pdf, "quote-page");
     EXPECT_EQ(Shell("pdfinfo '" + pdf.string() + "' | grep -E '^(Pages|Page size|Title):' | tr -s ' '"),
               "Title: 报价单 Q20261216-065012\nPages: 1\nPage size: 595 x 842 pts (A4)\n");
     const std::string text = PdfText(pdf);
     for (const char* expected :
-         {"精工线切割 & 模具", "编号：Q20261216-065012", "日期：2026-12-16 06:50", "机台：M1", "材料：钢", "厚度：40",
-          "数据文件：M1-0.18-钢.dat", "第九刀", "工时（每件）", "675.00 元", "712.50 元", "报价（10 件）", "855.00 元",
-          "85.50 元", "8.00 小时（1.00 个工作日）"})
+         {"精工线切割 & 模具", "编号：Q20261216-065012", "日期：2026-12-16 06:50", "客户：华东模具厂",
+          "有效期：30 天（至 2027-01-14）", "凸模-7.dxf", "钢", "40 毫米", "U 形开口", "120.0 毫米", "45.0 分钟/件",
+          "10 件", "85.50 元", "855.00 元", "约 1.0 个工作日（8.0 小时）", "金额单位：元"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in:\n" << text;
+    for (const char* internal :
+         {"M1-0.18-钢.dat", "数据文件", "第一刀", "速度", "机床费", "钼丝费", "小计", "利润", "open U", "M1", "712.50"})
+        EXPECT_EQ(text.find(internal), std::string::npos) << internal << " in:\n" << text;
+
+    ASSERT_TRUE(fs::exists(second));
+    EXPECT_EQ(Shell("pdfinfo '" + second.string() + "' | grep -E '^Pages:' | tr -s ' '"), "Pages: 2\n");
+    EXPECT_EQ(Shell("pdftotext -enc UTF-8 -l 1 '" + second.string() + "' -"), text);
+    const std::string internalPage = Shell("pdftotext -enc UTF-8 -f 2 '" + second.string() + "' -");
+    KeepPagePicture(second, "quote-internal-page");
+    for (const char* expected : {"内部页（不发给客户）", "客户：华东模具厂", "数据文件：M1-0.18-钢.dat", "第九刀",
+                                 "工时（每件）", "675.00 元", "712.50 元", "报价（10 件）", "利润率：20%"})
+        EXPECT_NE(internalPage.find(expected), std::string::npos) << expected << " not in:\n" << internalPage;
 }
 
 TEST_F(QuoteDlgTest, ExportIntoAMissingFolderSaysWhy) {
@@ -255,6 +281,7 @@ TEST_F(QuoteDlgTest, PrintSendsTheSamePageToThePrinter) {
     EXPECT_EQ(jobs, (std::vector<std::string>{"报价单 Q20261216-065012", "报价单 Q20261216-065012"}));
     const std::string text = PdfText(printed);
     EXPECT_NE(text.find("101.70 元"), std::string::npos) << text;
+    EXPECT_EQ(text.find("小计"), std::string::npos) << text;
     EXPECT_NE(text.find("精工线切割 & 模具"), std::string::npos) << text;
 }
 
@@ -315,6 +342,64 @@ TEST_F(QuoteDlgTest, BadRatesLineIsSaidAndPricesNothingUntilTyped) {
     EXPECT_EQ(boxes.Messages()[0].text,
               "kio-rates.ini 中有不能使用的行，其中的费率不会被猜测：\n第 2 行（margin）：“lots”不是数字"
               "\n\n请改正该文件，或在报价对话框中填写这些费率。");
+}
+
+// 保存费率 writes the fields' rates into kio-rates.ini behind the administrator password,
+// keeping the file's other lines; the next quote starts from them.
+TEST_F(QuoteDlgTest, SaveRatesWritesTheFileBehindThePassword) {
+    const fs::path file = m_folder.Path() / kio::kRatesFileName;
+    ASSERT_EQ(kio::WriteAdminPasswordSetting((m_folder.Path() / kio::kAdminPasswordFileName).string(),
+                                             kio::HashAdminPassword("456").value()),
+              0);
+    const auto answer = [](const char* password) {
+        OnNextDialog([password](CDialog&) {
+            TypeText(IDC_PASSWORD, password);
+            Click(IDOK);
+        });
+    };
+    MessageBoxRecorder boxes;
+    RunQuote([&answer] {
+        TypeText(IDC_QUOTE_MACHINE_RATE, "95");
+        TypeText(IDC_QUOTE_MINIMUM, "200");
+        answer("wrong");
+        Click(IDC_QUOTE_SAVE_RATES);
+        answer("456");
+        Click(IDC_QUOTE_SAVE_RATES);
+        EXPECT_EQ(DisplayedText(IDC_QUOTE_STATUS), "费率已保存到 kio-rates.ini。");
+    });
+    ASSERT_EQ(boxes.Messages().size(), 1U);
+    EXPECT_EQ(boxes.Messages()[0].text, kio::WrongPasswordMessage());
+    std::stringstream saved;
+    saved << std::ifstream(file).rdbuf();
+    // The machine's own rate took the change; the shared one and the shop name stay.
+    EXPECT_EQ(saved.str(), "shop_name = 精工线切割 & 模具\n"
+                           "machine_rate = 60\n"
+                           "machine_rate.M1 = 95\n"
+                           "labour_rate = 30\n"
+                           "setup_minutes = 30\n"
+                           "wire_feed = 0.1\n"
+                           "wire_price = 0.5\n"
+                           "margin = 20\n"
+                           "hours_per_day = 8\n"
+                           "minimum = 200\n");
+    RunQuote([] {
+        EXPECT_EQ(DisplayedText(IDC_QUOTE_MACHINE_RATE), "95");
+        EXPECT_EQ(DisplayedText(IDC_QUOTE_MINIMUM), "200");
+    });
+}
+
+TEST_F(QuoteDlgTest, SaveRatesWithoutAPasswordSettingSavesNothing) {
+    const fs::path file = m_folder.Path() / kio::kRatesFileName;
+    MessageBoxRecorder boxes;
+    RunQuote([] {
+        TypeText(IDC_QUOTE_MACHINE_RATE, "95");
+        Click(IDC_QUOTE_SAVE_RATES);
+    });
+    ASSERT_EQ(boxes.Messages().size(), 1U);
+    EXPECT_EQ(boxes.Messages()[0].text, kio::AdminPasswordProblemMessage({}));
+    std::stringstream saved;
+    saved << std::ifstream(file).rdbuf();
+    EXPECT_EQ(saved.str(), kRates);
 }
 
 } // namespace
