@@ -219,31 +219,118 @@ void PutChunk(std::string& out, const char* type, std::string_view data) {
     PutBigEndian(out, Crc32(typed));
 }
 
-// A zlib stream of stored blocks: pictures of lines compress well, but a PNG that any viewer
-// opens matters more here than its size, and no compression library is needed.
-std::string StoredZlib(std::string_view data) {
-    constexpr std::size_t kBlock = 65535;
-    std::string out = "\x78\x01";
+// Bits into bytes, least significant first, as deflate packs them.
+class BitWriter {
+public:
+    void Bits(std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            Bit((value >> i) & 1);
+    }
+    // Huffman codes go most significant bit first.
+    void Code(std::uint32_t code, int length) {
+        for (int i = length - 1; i >= 0; --i)
+            Bit((code >> i) & 1);
+    }
+    std::string Finish() {
+        if (m_used > 0)
+            m_out += static_cast<char>(m_byte);
+        return std::move(m_out);
+    }
+
+private:
+    void Bit(std::uint32_t bit) {
+        m_byte |= bit << m_used;
+        if (++m_used == 8) {
+            m_out += static_cast<char>(m_byte);
+            m_byte = 0;
+            m_used = 0;
+        }
+    }
+    std::string m_out;
+    std::uint32_t m_byte = 0;
+    int m_used = 0;
+};
+
+// A literal or length symbol in the fixed Huffman code.
+void FixedSymbol(BitWriter& out, int symbol) {
+    if (symbol < 144)
+        out.Code(static_cast<std::uint32_t>(0x30 + symbol), 8);
+    else if (symbol < 256)
+        out.Code(static_cast<std::uint32_t>(0x190 + symbol - 144), 9);
+    else if (symbol < 280)
+        out.Code(static_cast<std::uint32_t>(symbol - 256), 7);
+    else
+        out.Code(static_cast<std::uint32_t>(0xC0 + symbol - 280), 8);
+}
+
+// The length code of a match (3 to 258) and the distance code (1 to 32768), with extra bits.
+void Match(BitWriter& out, int length, int distance) {
+    static constexpr std::array<int, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                        31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr std::array<int, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                         2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static constexpr std::array<int, 30> kDistanceBase = {
+        1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    std::size_t l = kLengthBase.size() - 1;
+    while (kLengthBase[l] > length)
+        --l;
+    FixedSymbol(out, 257 + static_cast<int>(l));
+    out.Bits(static_cast<std::uint32_t>(length - kLengthBase[l]), kLengthExtra[l]);
+    std::size_t d = kDistanceBase.size() - 1;
+    while (kDistanceBase[d] > distance)
+        --d;
+    out.Code(static_cast<std::uint32_t>(d), 5);
+    out.Bits(static_cast<std::uint32_t>(distance - kDistanceBase[d]), d < 4 ? 0 : static_cast<int>(d / 2 - 1));
+}
+
+// A zlib stream in one block of the fixed code, with matches only against the pixel to the left
+// and the one above: a picture of thin lines on white is nearly all such runs, and that is
+// enough to make it small without a compression library.
+std::string Zlib(std::string_view data, int rowBytes) {
+    constexpr int kMinMatch = 3;
+    constexpr int kMaxMatch = 258;
+    constexpr int kWindow = 32768;
+    BitWriter out;
+    out.Bits(1, 1); // the last block
+    out.Bits(1, 2); // fixed Huffman code
+    const std::array<int, 2> distances = {3, rowBytes};
+    std::size_t at = 0;
+    while (at < data.size()) {
+        int bestLength = 0;
+        int bestDistance = 0;
+        for (const int distance : distances) {
+            if (distance > kWindow || static_cast<std::size_t>(distance) > at)
+                continue;
+            int length = 0;
+            while (length < kMaxMatch && at + static_cast<std::size_t>(length) < data.size() &&
+                   data[at + static_cast<std::size_t>(length)] ==
+                       data[at + static_cast<std::size_t>(length) - static_cast<std::size_t>(distance)])
+                ++length;
+            if (length > bestLength) {
+                bestLength = length;
+                bestDistance = distance;
+            }
+        }
+        if (bestLength >= kMinMatch) {
+            Match(out, bestLength, bestDistance);
+            at += static_cast<std::size_t>(bestLength);
+        } else {
+            FixedSymbol(out, static_cast<std::uint8_t>(data[at]));
+            ++at;
+        }
+    }
+    FixedSymbol(out, 256); // end of block
     std::uint32_t a = 1;
     std::uint32_t b = 0;
     for (const char c : data) {
         a = (a + static_cast<std::uint8_t>(c)) % 65521;
         b = (b + a) % 65521;
     }
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min(kBlock, data.size() - at);
-        const bool last = at + n == data.size();
-        out += static_cast<char>(last ? 1 : 0);
-        out += static_cast<char>(n & 0xFF);
-        out += static_cast<char>((n >> 8) & 0xFF);
-        out += static_cast<char>(~n & 0xFF);
-        out += static_cast<char>((~n >> 8) & 0xFF);
-        out.append(data.substr(at, n));
-        at += n;
-    } while (at < data.size());
-    PutBigEndian(out, (b << 16) | a);
-    return out;
+    std::string stream = "\x78\x01";
+    stream += out.Finish();
+    PutBigEndian(stream, (b << 16) | a);
+    return stream;
 }
 
 } // namespace
@@ -368,7 +455,7 @@ std::string EncodePng(const Raster& raster) {
     header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
     std::string png = "\x89PNG\r\n\x1a\n";
     PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", StoredZlib(rows));
+    PutChunk(png, "IDAT", Zlib(rows, 1 + 3 * raster.width));
     PutChunk(png, "IEND", {});
     return png;
 }
