@@ -251,6 +251,7 @@ BatchLine ParseBatchLine(std::string_view line, int number, const BatchLayout& l
 BatchLine ParseBatchLine(std::string_view line, int number) {
     static const BatchLayout documented = BatchLayout::Documented();
     BatchFields fields;
+    fields.split.reserve(kBatchColumnCount);
     return ParseBatchLine(line, number, documented, fields);
 }
 
