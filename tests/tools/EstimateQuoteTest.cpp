@@ -301,7 +301,9 @@ TEST_F(EstimateQuoteTest, GbkJobsFileNamesAChinesePartFile) {
     WriteFile("jobs.csv", std::string(kGbkMachine) + ",,,,,,\xB7\xBD\xBF\xE9.nc,,,2\r\n");
     const auto result = Run({"--batch", (m_dir / "jobs.csv").string()});
     EXPECT_EQ(result.status, kExitOk) << result.err;
-    EXPECT_NE(result.out.find("\n1,ok,甲,,,,open U,,方块.nc,40,4,1,2,甲S0.3.dat,6,1,0,0,0,0,0,0,0,7,min,"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\n1,ok,甲,,,,open U,,方块.nc,40,4,1,2,甲S0.3.dat,6,1,0,0,0,0,0,0,0,7,min,"),
+              std::string::npos)
+        << result.out;
 }
 
 TEST_F(EstimateQuoteTest, BatchErrorsOfTheWholeRun) {
