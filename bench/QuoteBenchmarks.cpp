@@ -35,6 +35,8 @@ BENCHMARK(ParseBatchText)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(bench
 // Line by line, as a batch run that prints each job as it goes: memory stays flat.
 void ParseBatchLines(benchmark::State& state) {
     const std::string text = JobsText(state.range(0));
+    const kio::BatchLayout layout = kio::BatchLayout::Documented();
+    kio::BatchFields fields; // kept from line to line, as the batch run keeps it
     for (auto _ : state) {
         std::string_view rest = text;
         int number = 0;
@@ -42,7 +44,7 @@ void ParseBatchLines(benchmark::State& state) {
             const std::string_view line = rest.substr(0, end - 1); // without the CR LF
             rest.remove_prefix(end + 1);
             if (++number > 1) {
-                const kio::BatchLine job = kio::ParseBatchLine(line, number);
+                const kio::BatchLine job = kio::ParseBatchLine(line, number, layout, fields);
                 benchmark::DoNotOptimize(&job);
             }
         }

@@ -12,19 +12,25 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <span>
 #include <utility>
 
 namespace kio {
 namespace {
 
-enum Column { Machine, Wire, Material, Trim, Opening, Thickness, Length, Corners, Holes, Quantity };
+using enum BatchColumn;
 
-constexpr std::array<std::string_view, kBatchColumnCount> kColumnNames = {
-    "machine", "wire", "material", "trim", "opening", "thickness", "length", "corners", "holes", "quantity"};
-constexpr std::string_view kLengthAlias = "part";
+constexpr std::array<std::string_view, kBatchColumnKinds> kColumnNames = {
+    "machine", "wire", "material", "trim", "opening", "thickness", "length", "corners", "holes", "quantity", "part"};
+constexpr std::string_view kColumnList =
+    "machine, wire, material, trim, opening, thickness, length, part, corners, holes, quantity";
 
 // Batch columns of the selections, in StartupList order.
-constexpr std::array<Column, kListKeyCount> kSelectionColumns = {Machine, Wire, Material, Trim, Thickness};
+constexpr std::array<BatchColumn, kListKeyCount> kSelectionColumns = {Machine, Wire, Material, Trim, Thickness};
+
+std::size_t Index(BatchColumn column) {
+    return static_cast<std::size_t>(column);
+}
 
 Finding Problem(FindingCode code, std::vector<std::string> values, std::string_view column = {}) {
     Finding finding{code, std::move(values), {}};
@@ -32,14 +38,17 @@ Finding Problem(FindingCode code, std::vector<std::string> values, std::string_v
     return finding;
 }
 
-// The fields of one line, or what makes the line unreadable as CSV.
-std::variant<std::vector<std::string>, Finding> SplitFields(std::string_view line) {
-    std::vector<std::string> fields;
+// Splits the line into fields.split (reusing its strings), or says what makes it unreadable as CSV.
+std::optional<Finding> SplitFields(std::string_view line, BatchFields& fields) {
+    fields.splitCount = 0;
     std::size_t pos = 0;
     while (true) {
+        if (fields.splitCount == fields.split.size())
+            fields.split.emplace_back();
+        std::string& field = fields.split[fields.splitCount++];
+        field.clear();
         while (pos < line.size() && IsBlank(line[pos]))
             ++pos;
-        std::string field;
         if (pos < line.size() && line[pos] == '"') {
             const std::size_t column = pos + 1;
             ++pos;
@@ -62,26 +71,39 @@ std::variant<std::vector<std::string>, Finding> SplitFields(std::string_view lin
                 return Problem(FindingCode::TextAfterQuote, {std::to_string(pos + 1)});
         } else {
             const std::size_t comma = std::min(line.find(',', pos), line.size());
-            field = StripBlanks(line.substr(pos, comma - pos));
+            field.assign(StripBlanks(line.substr(pos, comma - pos)));
             pos = comma;
         }
-        fields.push_back(std::move(field));
         if (pos >= line.size())
-            return fields;
+            return std::nullopt;
         ++pos; // the comma
     }
 }
 
-// The used fields: refuses a line that is too short or has something beyond the last column.
-std::optional<Finding> CheckFieldCount(std::vector<std::string>& fields) {
-    while (fields.size() > kBatchColumnCount && fields.back().empty())
-        fields.pop_back();
-    if (fields.size() > kBatchColumnCount)
-        return Problem(FindingCode::TooManyColumns, {std::to_string(fields.size()), std::to_string(kBatchColumnCount)});
-    if (fields.size() < kBatchRequiredColumns)
-        return Problem(FindingCode::TooFewColumns,
-                       {std::to_string(fields.size()), std::to_string(kBatchRequiredColumns)});
-    fields.resize(kBatchColumnCount);
+// Puts the split fields under their columns; refuses a line whose fields do not match the
+// layout, so that no field is read as another column's.
+std::optional<Finding> PlaceFields(const BatchLayout& layout, BatchFields& fields) {
+    const std::size_t expected = layout.fields.size();
+    if (fields.splitCount > expected)
+        return Problem(FindingCode::TooManyColumns, {std::to_string(fields.splitCount), std::to_string(expected)});
+    if (fields.splitCount < expected)
+        return Problem(FindingCode::TooFewColumns, {std::to_string(fields.splitCount), std::to_string(expected)});
+    for (std::size_t i = 0; i < expected; ++i) {
+        if (layout.fields[i] != Unnamed) {
+            fields.text[Index(layout.fields[i])] = fields.split[i];
+        } else if (!fields.split[i].empty()) {
+            // Something under no name: the columns have shifted, as with one field too many.
+            std::size_t named = expected;
+            while (named > 0 && layout.fields[named - 1] == Unnamed)
+                --named;
+            std::size_t used = expected;
+            while (used > 0 && fields.split[used - 1].empty())
+                --used;
+            return Problem(FindingCode::TooManyColumns,
+                           {std::to_string(std::max(used, named + 1)), std::to_string(named)});
+        }
+    }
+    fields.placed = true;
     return std::nullopt;
 }
 
@@ -110,72 +132,127 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     });
 }
 
-} // namespace
-
-bool IsBatchHeader(std::string_view line) {
-    auto split = SplitFields(line);
-    auto* fields = std::get_if<std::vector<std::string>>(&split);
-    if (!fields || CheckFieldCount(*fields))
-        return false;
-    for (std::size_t column = 0; column < kBatchColumnCount; ++column) {
-        const std::string& field = (*fields)[column];
-        const bool named = EqualsIgnoringCase(field, kColumnNames[column]) ||
-                           (column == Length && EqualsIgnoringCase(field, kLengthAlias));
-        // Trailing columns may be left out of the header as of a job.
-        if (!named && !(column >= kBatchRequiredColumns && field.empty()))
-            return false;
+std::optional<BatchColumn> ColumnNamed(std::string_view name) {
+    for (std::size_t column = 0; column < kBatchColumnKinds; ++column) {
+        if (EqualsIgnoringCase(name, kColumnNames[column]))
+            return static_cast<BatchColumn>(column);
     }
-    return true;
+    return std::nullopt;
 }
 
-BatchLine ParseBatchLine(std::string_view line, int number) {
-    const auto atLine = [number](std::vector<Finding> problems) {
-        for (Finding& problem : problems)
-            problem.position.line = static_cast<std::size_t>(number);
-        return BatchLineError{number, std::move(problems)};
-    };
-    auto split = SplitFields(line);
-    if (auto* problem = std::get_if<Finding>(&split))
-        return atLine({std::move(*problem)});
-    auto& fields = std::get<std::vector<std::string>>(split);
-    if (auto problem = CheckFieldCount(fields))
-        return atLine({std::move(*problem)});
+std::vector<Finding> AtLine(std::vector<Finding> problems, int number) {
+    for (Finding& problem : problems)
+        problem.position.line = static_cast<std::size_t>(number);
+    return problems;
+}
+
+} // namespace
+
+std::string_view BatchColumnName(BatchColumn column) {
+    return column == Unnamed ? std::string_view() : kColumnNames[Index(column)];
+}
+
+BatchLayout BatchLayout::Documented() {
+    BatchLayout layout;
+    for (int column = 0; column < kBatchColumnCount; ++column)
+        layout.fields.push_back(static_cast<BatchColumn>(column));
+    return layout;
+}
+
+BatchHeader ReadBatchHeader(std::string_view line, int number) {
+    BatchFields fields;
+    if (SplitFields(line, fields))
+        return std::monostate{};
+    const std::span<const std::string> names(fields.split.data(), fields.splitCount);
+    if (std::none_of(names.begin(), names.end(), [](const std::string& name) { return ColumnNamed(name); }))
+        return std::monostate{};
+    BatchLayout layout;
+    layout.header = true;
+    std::vector<Finding> problems;
+    std::array<std::size_t, kBatchColumnKinds> seen{}; // the field number where each column is named
+    for (const std::string& name : names) {
+        layout.fields.push_back(Unnamed);
+        if (name.empty())
+            continue;
+        const auto column = ColumnNamed(name);
+        if (!column) {
+            problems.push_back(Problem(FindingCode::CsvUnknownColumn, {name, std::string(kColumnList)}));
+        } else if (seen[Index(*column)] > 0) {
+            problems.push_back(Problem(FindingCode::CsvColumnTwice, {name, std::to_string(seen[Index(*column)])}));
+        } else {
+            seen[Index(*column)] = layout.fields.size();
+            layout.fields.back() = *column;
+        }
+    }
+    if (seen[Index(Length)] == 0 && seen[Index(Part)] == 0)
+        problems.push_back(Problem(FindingCode::CsvColumnMissing, {"length", "length or part"}));
+    if (!problems.empty())
+        return AtLine(std::move(problems), number);
+    return layout;
+}
+
+BatchLine ParseBatchLine(std::string_view line, int number, const BatchLayout& layout, BatchFields& fields) {
+    fields.placed = false;
+    for (std::string& text : fields.text)
+        text.clear();
+    if (auto problem = SplitFields(line, fields))
+        return BatchLineError{number, AtLine({std::move(*problem)}, number)};
+    if (auto problem = PlaceFields(layout, fields)) {
+        for (std::string& text : fields.text)
+            text.clear();
+        return BatchLineError{number, AtLine({std::move(*problem)}, number)};
+    }
+    const auto field = [&fields](BatchColumn column) -> const std::string& { return fields[column]; };
+    const auto name = [](BatchColumn column) { return BatchColumnName(column); };
 
     BatchJob job;
     job.line = number;
     std::vector<Finding> problems;
     for (std::size_t list = 0; list < kSelectionColumns.size(); ++list) {
-        std::string& field = fields[kSelectionColumns[list]];
-        if (!field.empty())
-            job.selections[list] = std::move(field);
+        if (const std::string& text = field(kSelectionColumns[list]); !text.empty())
+            job.selections[list] = text;
     }
-    if (const std::string& field = fields[Opening]; !field.empty()) {
-        if (const auto opening = ParseOpeningName(field))
+    if (const std::string& text = field(Opening); !text.empty()) {
+        if (const auto opening = ParseOpeningName(text))
             job.opening = *opening;
         else
             problems.push_back(
-                Problem(FindingCode::OpeningUnknown, {field, std::string(kOpeningNamesText)}, kColumnNames[Opening]));
+                Problem(FindingCode::OpeningUnknown, {text, std::string(kOpeningNamesText)}, name(Opening)));
     }
-    if (std::string& field = fields[Length]; field.empty())
-        problems.push_back(Problem(FindingCode::LengthMissing, {}, kColumnNames[Length]));
-    else if (LooksLikeNumber(field))
-        job.length = ReadNumber(kColumnNames[Length], field, problems);
-    else
-        job.partFile = std::move(field);
-    if (const std::string& field = fields[Corners]; !field.empty())
-        job.corners = ReadNumber(kColumnNames[Corners], field, problems);
-    if (const std::string& field = fields[Holes]; !field.empty())
-        job.holes = ReadNumber(kColumnNames[Holes], field, problems);
-    if (const std::string& field = fields[Quantity]; !field.empty()) {
-        if (const auto quantity = ReadQuantity(field))
+    const std::string& part = field(Part);
+    const std::string& length = field(Length);
+    job.partFile = part;
+    if (length.empty()) {
+        if (part.empty())
+            problems.push_back(Problem(FindingCode::LengthMissing, {}, name(Length)));
+    } else if (LooksLikeNumber(length) || !part.empty()) {
+        // Beside a part file the length can only be a number.
+        job.length = ReadNumber(name(Length), length, problems);
+    } else {
+        job.partFile = length;
+        job.lengthNamesPart = true;
+    }
+    if (const std::string& text = field(Corners); !text.empty())
+        job.corners = ReadNumber(name(Corners), text, problems);
+    if (const std::string& text = field(Holes); !text.empty())
+        job.holes = ReadNumber(name(Holes), text, problems);
+    if (const std::string& text = field(Quantity); !text.empty()) {
+        if (const auto quantity = ReadQuantity(text))
             job.quantity = *quantity;
         else
-            problems.push_back(Problem(FindingCode::QuantityNotWhole, {field}, kColumnNames[Quantity]));
+            problems.push_back(Problem(FindingCode::QuantityNotWhole, {text}, name(Quantity)));
     }
 
     if (problems.empty())
         return job;
-    return atLine(std::move(problems));
+    return BatchLineError{number, AtLine(std::move(problems), number)};
+}
+
+BatchLine ParseBatchLine(std::string_view line, int number) {
+    static const BatchLayout documented = BatchLayout::Documented();
+    BatchFields fields;
+    fields.split.reserve(kBatchColumnCount);
+    return ParseBatchLine(line, number, documented, fields);
 }
 
 std::string BatchLineErrorText(const BatchLineError& error) {
@@ -197,17 +274,25 @@ BatchRead ParseBatchText(std::string_view text) {
         text.remove_prefix(3);
     read.jobs.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     bool first = true;
+    BatchFields fields;
     TextLines lines(text);
     std::string_view line;
     while (lines.Next(line)) {
         const auto number = static_cast<int>(lines.Number());
         if (StripBlanks(line).empty())
             continue;
-        if (std::exchange(first, false) && IsBatchHeader(line)) {
-            read.header = true;
-            continue;
+        if (std::exchange(first, false)) {
+            BatchHeader header = ReadBatchHeader(line, number);
+            if (auto* problems = std::get_if<std::vector<Finding>>(&header)) {
+                read.headerProblems = std::move(*problems);
+                return read;
+            }
+            if (auto* layout = std::get_if<BatchLayout>(&header)) {
+                read.layout = std::move(*layout);
+                continue;
+            }
         }
-        auto parsed = ParseBatchLine(line, number);
+        auto parsed = ParseBatchLine(line, number, read.layout, fields);
         if (auto* job = std::get_if<BatchJob>(&parsed))
             read.jobs.push_back(std::move(*job));
         else

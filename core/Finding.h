@@ -121,8 +121,8 @@ enum class FindingCode {
     NumberNotAbove, // value, least, most (when there is one)
     QuoteNotClosed, // character
     TextAfterQuote, // character
-    TooManyColumns, // columns, most
-    TooFewColumns,  // columns, least
+    TooManyColumns, // columns, expected
+    TooFewColumns,  // columns, expected
     OpeningUnknown, // value, the spellings taken
     LengthMissing,
     QuantityNotWhole, // value

@@ -396,9 +396,10 @@ std::string Words(const Finding& finding) {
     case FindingCode::TextAfterQuote:
         return "text after the closing quote at character " + v(0);
     case FindingCode::TooManyColumns:
-        return "the line has " + v(0) + " columns, a job has at most " + v(1);
+        return "the line has " + v(0) + " columns where " + v(1) +
+               " are expected (a decimal comma splits a number in two: write 12.5, not 12,5)";
     case FindingCode::TooFewColumns:
-        return "the line has " + v(0) + " columns, a job needs at least " + v(1) + " (machine to length)";
+        return "the line has " + v(0) + " columns where " + v(1) + " are expected";
     case FindingCode::OpeningUnknown:
         return SingleQuoted(v(0)) + " is none of " + v(1);
     case FindingCode::LengthMissing:

@@ -221,19 +221,32 @@ A missing kio-rates.ini gives rates of 0 and 8 hours a day, with a note on stand
 a bad line in it is reported with its line number and its key keeps the default.
 
 Batch:
-  --batch JOBS.csv    estimate and quote every job of the file, one CSV line each:
+  --batch JOBS.csv    estimate and quote every job of the file, one CSV line each. The
+                      first line may name the columns, in any order: machine, wire,
+                      material, trim, opening, thickness, length, part, corners, holes,
+                      quantity (length or part at least); every line then has as many
+                      fields as that header. Without a header every line has exactly
                       machine,wire,material,trim,opening,thickness,length,corners,holes,
-                      quantity; the first line may name these columns. The selections
-                      take what the options take (entry text or #N, the opening as
-                      --opening), an empty field its default. A length that is not a
-                      number names a part file (DXF, 3B or ISO, relative to the batch
-                      file's folder) whose length, corners and holes count unless the
-                      line gives corners or holes. Output: a header line, then for each
-                      job: line,table,time1..time9,total,unit,quantity,price,
-                      price_per_part,currency (times and total as the text output
-                      writes them, prices with two decimals). A job that fails is
-                      reported on standard error with its line number and the batch
-                      goes on. Takes --dir, --hours and the rate options.
+                      quantity. A line with another number of fields fails (a decimal
+                      comma, 12,5, splits a number in two). The selections take what the
+                      options take (entry text or #N, the opening as --opening), an empty
+                      field its default. part names a part file (DXF, 3B or ISO, relative
+                      to the batch file's folder) whose length, corners and holes count
+                      unless the line gives them, as --part with --length; a length that
+                      is not a number names the part file when there is no part column
+                      value ("not a number and no such file" when there is no such file).
+                      Output: a header line, then one row per job line, in input order:
+                      line,status (ok or why the line failed),machine,wire,material,
+                      trim,opening,thickness,part,length,corners,holes,quantity (the
+                      selections as written, the rest as estimated; a failed line's
+                      fields as written),table,time1..time9,total,unit,price,
+                      price_per_part,currency,minimum_charged (yes when the minimum
+                      charge set the price); empty for a failed line. Times and total as
+                      the text output writes them, prices with two decimals. A failed
+                      line is also reported on standard error with its line number and
+                      the batch goes on. A header naming an unknown column, a column
+                      twice, or neither length nor part stops the batch (exit 3).
+                      Takes --dir, --hours and the rate options.
   -h, --help          show this help
   --version           show the version
 Options take their value as --option VALUE or --option=VALUE; the last one given counts.
@@ -249,7 +262,8 @@ Exit status:
      a trim entry beyond the table's 9 or a thickness entry beyond its 20, a table file
      name that is not a plain file name, a table file missing, short or unreadable;
      a part file that cannot be read or is none of the formats (the message names the
-     file and the line or byte where reading stopped)
+     file and the line or byte where reading stopped); a batch file that cannot be
+     read, a batch header that cannot be used
   4  a batch ran, but some of its lines could not be estimated
 )";
 }

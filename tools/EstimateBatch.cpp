@@ -2,7 +2,9 @@
 #include "EntryText.h"
 #include "Estimate.h"
 #include "FileIo.h"
+#include "FindingText.h"
 #include "NumberText.h"
+#include "OpeningName.h"
 #include "Part.h"
 #include "PartReport.h"
 #include "ReadFile.h"
@@ -29,31 +31,54 @@ struct Selected {
 
 struct PartRead {
     std::string problem;
+    bool missing = false; // no such file
     double length = 0;
     double corners = 0;
     double holes = 0;
 };
 
-struct JobResult {
-    std::string line;
-    std::string problem; // empty: the job was estimated
+// What a job that could be estimated gives.
+struct Estimated {
+    const Selected* selected = nullptr;
+    double length = 0;
+    double corners = 0;
+    double holes = 0;
+    MachiningTimes times;
+    Quote quote;
 };
 
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-// A CSV field, in quotes when it holds a comma, a quote or a line end.
-std::string CsvField(std::string_view text) {
+// Appends a comma and a CSV field, in quotes when it holds a comma, a quote or a line end.
+void AppendField(std::string& row, std::string_view text) {
+    row += ',';
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(text);
+        row += text;
+        return;
     }
-    std::string field = "\"";
+    row += '"';
     for (const char c : text) {
-        field += c == '"' ? "\"\"" : std::string(1, c);
+        if (c == '"') {
+            row += '"';
+        }
+        row += c;
     }
-    return field + '"';
+    row += '"';
 }
+
+constexpr std::string_view kHeader =
+    "line,status,machine,wire,material,trim,opening,thickness,part,length,corners,holes,quantity,table,time1,time2,"
+    "time3,time4,time5,time6,time7,time8,time9,total,unit,price,price_per_part,currency,minimum_charged\n";
+// The columns after the echo: table, nine times, total, unit, price, price per part, currency,
+// minimum charged.
+constexpr int kResultColumns = 16;
+
+// The echo's selection columns, in the order of the output.
+constexpr std::array<BatchColumn, 6> kEchoSelections = {BatchColumn::Machine,  BatchColumn::Wire,
+                                                        BatchColumn::Material, BatchColumn::Trim,
+                                                        BatchColumn::Opening,  BatchColumn::Thickness};
 
 std::string SelectionKey(const BatchJob& job) {
     std::string key;
@@ -72,39 +97,38 @@ public:
 
     bool RatesRefused() const { return m_rates.Refused(); }
 
-    // The output line of one job, or what is wrong with it.
-    JobResult Run(const BatchJob& job) {
+    // The estimate and quote of one job, or what is wrong with it.
+    std::variant<Estimated, std::string> Run(const BatchJob& job) {
         const Selected& selected = Select(job);
         if (!selected.problem.empty()) {
-            return {{}, selected.problem};
+            return selected.problem;
         }
-        double length = job.length.value_or(0);
-        double corners = job.corners.value_or(0);
-        double holes = job.holes.value_or(0);
+        Estimated estimated;
+        estimated.selected = &selected;
+        estimated.length = job.length.value_or(0);
+        estimated.corners = job.corners.value_or(0);
+        estimated.holes = job.holes.value_or(0);
         if (!job.partFile.empty()) {
             const PartRead& part = Part(job.partFile);
-            if (!part.problem.empty()) {
-                return {{}, part.problem};
+            if (part.missing && job.lengthNamesPart) {
+                return "length: " + Quoted(job.partFile) + " is not a number and no such file";
             }
-            length = part.length;
-            corners = job.corners.value_or(part.corners);
-            holes = job.holes.value_or(part.holes);
+            if (!part.problem.empty()) {
+                return part.problem;
+            }
+            // As --part with --length: a value the line gives replaces the part's.
+            estimated.length = job.length.value_or(part.length);
+            estimated.corners = job.corners.value_or(part.corners);
+            estimated.holes = job.holes.value_or(part.holes);
         }
         const PassSpeeds speeds =
             *selected.table->Record(selected.selection.trim, job.opening, selected.selection.thickness);
-        const MachiningTimes times = EstimateTimes(speeds, length, corners, holes, m_options.hours);
+        estimated.times = EstimateTimes(speeds, estimated.length, estimated.corners, estimated.holes, m_options.hours);
         const double minutes =
-            m_options.hours ? EstimateTimes(speeds, length, corners, holes, false).total : times.total;
-        const Quote quote = ComputeQuote(minutes, job.quantity, selected.rates);
-
-        std::string line = std::to_string(job.line) + ',' + CsvField(selected.selection.tableText);
-        for (const double time : times.times) {
-            line += ',' + FormatScreenNumber(time);
-        }
-        line += ',' + FormatScreenNumber(times.total) + (m_options.hours ? ",h," : ",min,");
-        line += std::to_string(job.quantity) + ',' + FormatMoney(quote.price, "") + ',' +
-                FormatMoney(quote.pricePerPart, "") + ',' + CsvField(quote.currency) + '\n';
-        return {std::move(line), {}};
+            m_options.hours ? EstimateTimes(speeds, estimated.length, estimated.corners, estimated.holes, false).total
+                            : estimated.times.total;
+        estimated.quote = ComputeQuote(minutes, job.quantity, selected.rates);
+        return estimated;
     }
 
 private:
@@ -151,12 +175,14 @@ private:
         // A relative part file is found beside the batch file, so that a batch can be moved
         // together with its drawings.
         const std::string path = (m_folder / file).string();
+        std::error_code error;
+        part.missing = !std::filesystem::exists(path, error) && !error;
         const auto read = drawing::ReadPart(path);
-        if (const auto* error = std::get_if<drawing::PartError>(&read)) {
-            part.problem = drawing::PartErrorText(*error);
+        if (const auto* failed = std::get_if<drawing::PartError>(&read)) {
+            part.problem = drawing::PartErrorText(*failed);
         } else {
             const auto& summary = std::get<drawing::PartSummary>(read);
-            part.length = summary.length;
+            part.length = PartLength(summary);
             part.corners = summary.corners;
             part.holes = summary.holes;
         }
@@ -200,6 +226,47 @@ bool IsBlankLine(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// The row of an estimated job: the selections as the line writes them, the rest as estimated.
+void WriteEstimated(std::string& row, const BatchJob& job, const BatchFields& fields, const Estimated& estimated,
+                    bool hours) {
+    AppendField(row, "ok");
+    for (const BatchColumn column : kEchoSelections) {
+        AppendField(row, column == BatchColumn::Opening ? OpeningName(job.opening) : fields[column]);
+    }
+    AppendField(row, job.partFile);
+    for (const double value : {estimated.length, estimated.corners, estimated.holes}) {
+        AppendField(row, FormatScreenNumber(value));
+    }
+    AppendField(row, std::to_string(job.quantity));
+    AppendField(row, estimated.selected->selection.tableText);
+    for (const double time : estimated.times.times) {
+        AppendField(row, FormatScreenNumber(time));
+    }
+    AppendField(row, FormatScreenNumber(estimated.times.total));
+    AppendField(row, hours ? "h" : "min");
+    const Quote& quote = estimated.quote;
+    AppendField(row, FormatMoney(quote.price, ""));
+    AppendField(row, FormatMoney(quote.pricePerPart, ""));
+    AppendField(row, quote.currency);
+    AppendField(row, quote.minimumCharged ? "yes" : "no");
+    row += '\n';
+}
+
+// The row of a line that failed: its fields as written (none when they could not be told
+// apart), no result.
+void WriteFailed(std::string& row, const BatchFields& fields, std::string_view problem) {
+    AppendField(row, problem);
+    for (const BatchColumn column : kEchoSelections) {
+        AppendField(row, fields[column]);
+    }
+    for (const BatchColumn column :
+         {BatchColumn::Part, BatchColumn::Length, BatchColumn::Corners, BatchColumn::Holes, BatchColumn::Quantity}) {
+        AppendField(row, fields[column]);
+    }
+    row.append(kResultColumns, ',');
+    row += '\n';
+}
+
 } // namespace
 
 int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ostream& err) {
@@ -231,12 +298,13 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
     if (batch.RatesRefused()) {
         return kExitData;
     }
-    out << "line,table,time1,time2,time3,time4,time5,time6,time7,time8,time9,total,unit,quantity,price,"
-           "price_per_part,currency\n";
     bool failed = false;
     bool first = true;
+    BatchLayout layout = BatchLayout::Documented();
+    BatchFields fields;
     std::string text;
     std::string decoded;
+    std::string row;
     for (int number = 1; std::getline(jobs, text); ++number) {
         std::string_view line = text;
         if (*encoding == TextEncoding::Gb18030) {
@@ -249,19 +317,45 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
         if (number == 1 && line.starts_with("\xEF\xBB\xBF")) {
             line.remove_prefix(3);
         }
-        if (IsBlankLine(line) || (std::exchange(first, false) && IsBatchHeader(line))) {
+        if (IsBlankLine(line)) {
             continue;
         }
-        const BatchLine parsed = ParseBatchLine(line, number);
-        const auto* job = std::get_if<BatchJob>(&parsed);
-        const JobResult result =
-            job ? batch.Run(*job) : JobResult{{}, BatchLineErrorText(std::get<BatchLineError>(parsed))};
-        if (result.problem.empty()) {
-            out << result.line;
+        if (std::exchange(first, false)) {
+            BatchHeader header = ReadBatchHeader(line, number);
+            if (const auto* problems = std::get_if<std::vector<Finding>>(&header)) {
+                // Without its columns no line of the file can be read.
+                for (const Finding& problem : *problems) {
+                    err << "kio-estimate: " << options.batch << ':' << number << ": " << FindingText(problem) << '\n';
+                }
+                return kExitData;
+            }
+            out << kHeader;
+            if (auto* named = std::get_if<BatchLayout>(&header)) {
+                layout = std::move(*named);
+                continue;
+            }
+        }
+        const BatchLine parsed = ParseBatchLine(line, number, layout, fields);
+        std::variant<Estimated, std::string> result;
+        if (const auto* job = std::get_if<BatchJob>(&parsed)) {
+            result = batch.Run(*job);
         } else {
-            err << "kio-estimate: " << options.batch << ':' << number << ": " << result.problem << '\n';
+            result = BatchLineErrorText(std::get<BatchLineError>(parsed));
+        }
+        row.clear();
+        row += std::to_string(number);
+        if (const auto* estimated = std::get_if<Estimated>(&result)) {
+            WriteEstimated(row, std::get<BatchJob>(parsed), fields, *estimated, options.hours);
+        } else {
+            const std::string& problem = std::get<std::string>(result);
+            WriteFailed(row, fields, problem);
+            err << "kio-estimate: " << options.batch << ':' << number << ": " << problem << '\n';
             failed = true;
         }
+        out << row;
+    }
+    if (first) {
+        out << kHeader;
     }
     if (jobs.bad()) {
         err << "kio-estimate: cannot read the batch file " << Quoted(options.batch) << " to its end\n";

@@ -172,31 +172,126 @@ TEST_F(EstimateQuoteTest, BadQuoteArgumentsAreUsageErrors) {
     }
 }
 
-TEST_F(EstimateQuoteTest, BatchWritesGoodJobsAndReportsBadLines) {
+constexpr const char* kBatchHeader =
+    "line,status,machine,wire,material,trim,opening,thickness,part,length,corners,holes,quantity,table,time1,time2,"
+    "time3,time4,time5,time6,time7,time8,time9,total,unit,price,price_per_part,currency,minimum_charged\n";
+constexpr const char* kNoResult = ",,,,,,,,,,,,,,,,"; // the 16 result columns of a failed line
+
+// A square of 10 by 10 entered from its corner: 40 long, 4 corners, 1 hole.
+constexpr const char* kSquare = "G92 X0 Y0\nG90 G01 X10. Y0\nX10. Y10.\nX0 Y10.\nX0 Y0\nM30\n";
+
+// Every job line gets its row in input order, a failed one too: the rows line up with the
+// input, and each failed line is also on standard error.
+TEST_F(EstimateQuoteTest, BatchRowsLineUpWithTheJobLines) {
     WriteFile("kio-rates.ini", "machine_rate = 60\nmachine_rate.甲 = 120\n");
-    // A square of 10 by 10 entered from its corner: 40 long, 4 corners, 1 hole.
-    WriteFile("square.nc", "G92 X0 Y0\nG90 G01 X10. Y0\nX10. Y10.\nX0 Y10.\nX0 Y0\nM30\n");
+    WriteFile("square.nc", kSquare);
     WriteFile("jobs.csv", "\xEF\xBB\xBFMachine,Wire,Material,Trim,Opening,Thickness,Length,Corners,Holes,Quantity\r\n"
                           ",,,,,,100,4,1,2\r\n"
                           "\n"
-                          "甲,#2,S,t2,open-U,h5,100,4,1\n"
-                          "X,,,,,,100\n" // no such machine
-                          ",,,,,,100,4\n"
-                          ",,,,sideways,,100\n" // no such opening
-                          ",,,,,,missing.dxf\n" // no such part file
+                          "甲,#2,S,t2,open-U,h5,100,4,1,\n"
+                          "\"X, \"\"Y\"\"\",,,,,,100,,,\n" // no such machine
+                          ",,,,,,100,4,,\n"                // under the minimum charge
+                          ",,,,sideways,,100,,,\n"         // no such opening
+                          ",,,,,,120mm,,,\n"               // neither a number nor a file
                           "M,,,,,,square.nc,,,3\n"
-                          ",,,,,,100,,,0\n"); // no quantity 0
-    const auto result = Run({"--batch", (m_dir / "jobs.csv").string(), "--currency", "EUR"});
+                          ",,,,,,100,,,0\n"      // no quantity 0
+                          ",,,,,,12,5,4,1,2\n"); // a decimal comma
+    const auto result = Run({"--batch", (m_dir / "jobs.csv").string(), "--currency", "EUR", "--minimum", "20"});
     EXPECT_EQ(result.status, kExitSomeJobsFailed);
-    EXPECT_EQ(result.out, "line,table,time1,time2,time3,time4,time5,time6,time7,time8,time9,total,unit,quantity,price,"
-                          "price_per_part,currency\n"
-                          "2,MS0.3.dat,14,5,0,0,0,0,0,0,0,19,min,2,38.00,19.00,EUR\n"
-                          "4,甲S0.3.dat,9,2.5,0,0,0,0,0,0,0,11.5,min,1,23.00,23.00,EUR\n"
-                          "6,MS0.3.dat,12,5,0,0,0,0,0,0,0,17,min,1,17.00,17.00,EUR\n"
-                          "9,MS0.3.dat,8,2,0,0,0,0,0,0,0,10,min,3,30.00,10.00,EUR\n");
-    for (const char* line : {"jobs.csv:5: ", "jobs.csv:7: ", "jobs.csv:8: ", "jobs.csv:10: "}) {
+    EXPECT_EQ(result.out,
+              std::string(kBatchHeader) +
+                  "2,ok,,,,,open U,,,100,4,1,2,MS0.3.dat,14,5,0,0,0,0,0,0,0,19,min,38.00,19.00,EUR,no\n"
+                  "4,ok,甲,#2,S,t2,open U,h5,,100,4,1,1,甲S0.3.dat,9,2.5,0,0,0,0,0,0,0,11.5,min,23.00,23.00,EUR,no\n"
+                  "5,\"--machine: kio.ini has no machine entry 'X, \"\"Y\"\"'\",\"X, \"\"Y\"\"\",,,,,,,100,,," +
+                  kNoResult +
+                  "\n"
+                  "6,ok,,,,,open U,,,100,4,0,1,MS0.3.dat,12,5,0,0,0,0,0,0,0,17,min,20.00,20.00,EUR,yes\n"
+                  "7,\"opening: 'sideways' is none of close, open U, open-U, open all, open-all, 0, 1, 2\",,,,,"
+                  "sideways,,,100,,," +
+                  kNoResult +
+                  "\n"
+                  "8,length: '120mm' is not a number and no such file,,,,,,,,120mm,,," +
+                  kNoResult +
+                  "\n"
+                  "9,ok,M,,,,open U,,square.nc,40,4,1,3,MS0.3.dat,8,2,0,0,0,0,0,0,0,10,min,30.00,10.00,EUR,no\n"
+                  "10,quantity: '0' is not a whole number of at least 1,,,,,,,,100,,,0" +
+                  kNoResult +
+                  "\n"
+                  "11,\"the line has 11 columns where 10 are expected (a decimal comma splits a number in two: "
+                  "write 12.5, not 12,5)\",,,,,,,,,,," +
+                  kNoResult + "\n");
+    for (const char* line : {"jobs.csv:5: ", "jobs.csv:7: ", "jobs.csv:8: ", "jobs.csv:10: ", "jobs.csv:11: "}) {
         EXPECT_NE(result.err.find(line), std::string::npos) << line << " in " << result.err;
     }
+}
+
+// A line must have exactly the fields of its header, or the ten documented ones without a
+// header: a field too many or too few is refused, never read as the next column.
+TEST_F(EstimateQuoteTest, BatchLineWithOtherFieldsThanItsColumnsFails) {
+    const std::string more = "(a decimal comma splits a number in two: write 12.5, not 12,5)";
+    const struct {
+        const char* jobs;
+        std::string message;
+    } cases[] = {
+        {",,,,,,12,5,4,1,2\n", "the line has 11 columns where 10 are expected " + more},
+        {",,,,,,100\n", "the line has 7 columns where 10 are expected"},
+        {"machine,length,quantity\nM,12,5,2\n", "the line has 4 columns where 3 are expected " + more},
+        {"machine,length,quantity\nM,12\n", "the line has 2 columns where 3 are expected"},
+        {"machine,length,,\nM,12,5,\n", "the line has 3 columns where 2 are expected " + more},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jobs);
+        WriteFile("jobs.csv", c.jobs);
+        const auto result = Run({"--batch", (m_dir / "jobs.csv").string()});
+        EXPECT_EQ(result.status, kExitSomeJobsFailed);
+        const std::string line = c.jobs[0] == ',' ? "1" : "2";
+        EXPECT_EQ(result.out, kBatchHeader + line + ',' +
+                                  (c.message.find(',') != std::string::npos ? '"' + c.message + '"' : c.message) +
+                                  ",,,,,,,,,,," + kNoResult + "\n");
+        EXPECT_NE(result.err.find("jobs.csv:" + line + ": " + c.message + "\n"), std::string::npos) << result.err;
+    }
+
+    // A header that cannot be used stops the batch before its first job.
+    WriteFile("jobs.csv", "machine,lenght\nM,100\n");
+    const auto header = Run({"--batch", (m_dir / "jobs.csv").string()});
+    EXPECT_EQ(header.status, kExitData);
+    EXPECT_EQ(header.out, "");
+    EXPECT_NE(header.err.find("jobs.csv:1: unknown column 'lenght'"), std::string::npos) << header.err;
+}
+
+// A part column names the part file: its length, corners and holes count unless the line gives
+// them, as with --part and --length; the length column may still name a part when no part is given.
+TEST_F(EstimateQuoteTest, BatchPartColumn) {
+    WriteFile("square.nc", kSquare);
+    WriteFile("jobs.csv", "machine,part,length,corners\n"
+                          "M,square.nc,,\n"
+                          "M,square.nc,100,\n"
+                          "M,square.nc,,0\n"
+                          "M,,square.nc,\n"
+                          "M,missing.nc,,\n"
+                          "M,,missing.nc,\n"
+                          "M,square.nc,square.nc,\n");
+    const auto result = Run({"--batch", (m_dir / "jobs.csv").string()});
+    EXPECT_EQ(result.status, kExitSomeJobsFailed);
+    std::istringstream rows(result.out);
+    std::vector<std::string> lines;
+    for (std::string row; std::getline(rows, row);) {
+        // Up to the total: line, status, echo, table, times.
+        std::size_t end = 0;
+        for (int column = 0; column < 24 && end != std::string::npos; ++column) {
+            end = row.find(',', end + 1);
+        }
+        lines.push_back(row.substr(0, end));
+    }
+    ASSERT_EQ(lines.size(), 8u) << result.out;
+    EXPECT_EQ(lines[1], "2,ok,M,,,,open U,,square.nc,40,4,1,1,MS0.3.dat,8,2,0,0,0,0,0,0,0,10");
+    EXPECT_EQ(lines[2], "3,ok,M,,,,open U,,square.nc,100,4,1,1,MS0.3.dat,14,5,0,0,0,0,0,0,0,19");
+    EXPECT_EQ(lines[3], "4,ok,M,,,,open U,,square.nc,40,0,1,1,MS0.3.dat,6,2,0,0,0,0,0,0,0,8");
+    EXPECT_EQ(lines[4], "5,ok,M,,,,open U,,square.nc,40,4,1,1,MS0.3.dat,8,2,0,0,0,0,0,0,0,10");
+    EXPECT_NE(lines[5].find("missing.nc"), std::string::npos);
+    EXPECT_EQ(lines[5].find("no such file"), std::string::npos); // a part column names a file only
+    EXPECT_EQ(lines[6], "7,length: 'missing.nc' is not a number and no such file,M,,,,,,,missing.nc,,,,,,,,,,,,,,");
+    EXPECT_EQ(lines[7].substr(0, 39), "8,length: 'square.nc' is not a number,M");
 }
 
 // A Chinese spreadsheet saves its jobs in GBK: the file is read as GBK as a whole, so its
@@ -206,7 +301,9 @@ TEST_F(EstimateQuoteTest, GbkJobsFileNamesAChinesePartFile) {
     WriteFile("jobs.csv", std::string(kGbkMachine) + ",,,,,,\xB7\xBD\xBF\xE9.nc,,,2\r\n");
     const auto result = Run({"--batch", (m_dir / "jobs.csv").string()});
     EXPECT_EQ(result.status, kExitOk) << result.err;
-    EXPECT_NE(result.out.find("\n1,甲S0.3.dat,6,1,0,0,0,0,0,0,0,7,min,2,"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\n1,ok,甲,,,,open U,,方块.nc,40,4,1,2,甲S0.3.dat,6,1,0,0,0,0,0,0,0,7,min,"),
+              std::string::npos)
+        << result.out;
 }
 
 TEST_F(EstimateQuoteTest, BatchErrorsOfTheWholeRun) {
