@@ -181,9 +181,9 @@ std::string FindingWords(const Finding& finding) {
     case FindingCode::TextAfterQuote:
         return "第 " + v(0) + " 个字符处的闭合引号之后还有文字";
     case FindingCode::TooManyColumns:
-        return "这一行有 " + v(0) + " 列，一个作业最多 " + v(1) + " 列";
+        return "这一行有 " + v(0) + " 列，应为 " + v(1) + " 列（小数点请写 12.5，不要写成 12,5）";
     case FindingCode::TooFewColumns:
-        return "这一行有 " + v(0) + " 列，一个作业至少要 " + v(1) + " 列（机台到线长）";
+        return "这一行有 " + v(0) + " 列，应为 " + v(1) + " 列";
     case FindingCode::OpeningUnknown:
         return Quoted(v(0)) + "不是 " + v(1) + " 之一";
     case FindingCode::LengthMissing:
