@@ -183,14 +183,20 @@ void WriteCosts(PageWriter& w, const QuoteSheet& sheet) {
     w.Down(kStep);
 }
 
-void WriteCustomerHeader(PageWriter& w, const QuoteSheet& sheet) {
+// The shop, the page's name, the quote's number and date.
+void WriteTitle(PageWriter& w, const QuoteSheet& sheet, const std::string& name) {
     constexpr double kHalf = PageWriter::kWidth / 2;
     w.Text(0, kHalf, sheet.shopName, PageAlign::Left, 16, true);
-    w.Text(kHalf, kHalf, "报价单", PageAlign::Right, 16, true);
+    w.Text(kHalf, kHalf, name, PageAlign::Right, 16, true);
     w.Down(11);
     w.Text(0, kHalf, "编号：" + sheet.number);
     w.Text(kHalf, kHalf, "日期：" + sheet.date, PageAlign::Right);
     w.Down(7);
+}
+
+void WriteCustomerHeader(PageWriter& w, const QuoteSheet& sheet) {
+    constexpr double kHalf = PageWriter::kWidth / 2;
+    WriteTitle(w, sheet, "报价单");
     if (!sheet.customer.empty())
         w.Text(0, kHalf, "客户：" + sheet.customer);
     w.Text(kHalf, kHalf, "有效期：" + std::to_string(sheet.validDays) + " 天（至 " + sheet.validUntil + "）",
@@ -369,12 +375,7 @@ PageLayout QuoteInternalPage(const QuoteSheet& sheet) {
     page.title = "报价单 " + sheet.number + " 内部页";
     PageWriter w(page);
     constexpr double kHalf = PageWriter::kWidth / 2;
-    w.Text(0, kHalf, sheet.shopName, PageAlign::Left, 16, true);
-    w.Text(kHalf, kHalf, "内部页（不发给客户）", PageAlign::Right, 16, true);
-    w.Down(11);
-    w.Text(0, kHalf, "编号：" + sheet.number);
-    w.Text(kHalf, kHalf, "日期：" + sheet.date, PageAlign::Right);
-    w.Down(7);
+    WriteTitle(w, sheet, "内部页（不发给客户）");
     if (!sheet.customer.empty() || !sheet.part.empty()) {
         w.Text(0, kHalf, sheet.customer.empty() ? std::string() : "客户：" + sheet.customer);
         w.Text(kHalf, kHalf, sheet.part.empty() ? std::string() : "零件：" + sheet.part, PageAlign::Right);
