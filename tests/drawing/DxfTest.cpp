@@ -251,16 +251,18 @@ TEST(Dxf, PaperSpacePolylineGoesWithItsVerticesQuietly) {
 }
 
 TEST(Dxf, SplineOfTooHighADegreeSaysSo) {
-    // A valid Bezier curve of degree 50: 51 control points, 51 knots 0 and 51 knots 1.
-    std::string spline = "0\nSPLINE\n8\n0\n71\n50\n";
-    for (int i = 0; i < 102; ++i)
-        spline += "40\n" + std::string(i < 51 ? "0" : "1") + "\n";
-    for (int i = 0; i < 51; ++i)
+    // A valid Bezier curve one degree above the highest measured: p + 1 control points, p + 1
+    // knots 0 and p + 1 knots 1.
+    const int p = kMaxSplineDegree + 1;
+    std::string spline = "0\nSPLINE\n8\n0\n71\n" + std::to_string(p) + "\n";
+    for (int i = 0; i < 2 * (p + 1); ++i)
+        spline += "40\n" + std::string(i <= p ? "0" : "1") + "\n";
+    for (int i = 0; i <= p; ++i)
         spline += "10\n" + std::to_string(i) + "\n20\n0\n";
     const auto part = std::get<PartSummary>(ReadPartBytes("p.dxf", Entities(kSquare + spline)));
     ASSERT_EQ(part.warnings.size(), 1u);
-    EXPECT_EQ(FindingText(part.warnings[0]),
-              "1 SPLINE (degree 50 is above the supported " + std::to_string(kMaxSplineDegree) + ") skipped");
+    EXPECT_EQ(FindingText(part.warnings[0]), "1 SPLINE (degree " + std::to_string(p) + " is above the supported " +
+                                                 std::to_string(kMaxSplineDegree) + ") skipped");
 }
 
 struct ErrorCase {
