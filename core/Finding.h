@@ -71,6 +71,7 @@ enum class FindingCode {
     DxfSkippedSplineKnots,   // count, entity type
     DxfSkippedSplineWeights, // count, entity type
     DxfSkippedNoBlockName,   // count, entity type
+    DxfSkippedSplineDegree,  // count, entity type, degree, highest degree measured
 
     // 3B errors; the first ones carry what was found.
     ThreeBSymbol,    // symbol, found

@@ -114,6 +114,8 @@ const char* FindingName(FindingCode code) {
         return "dxf_skipped_spline_weights";
     case FindingCode::DxfSkippedNoBlockName:
         return "dxf_skipped_no_block_name";
+    case FindingCode::DxfSkippedSplineDegree:
+        return "dxf_skipped_spline_degree";
     case FindingCode::ThreeBSymbol:
         return "3b_symbol";
     case FindingCode::ThreeBCommand:
@@ -315,6 +317,8 @@ std::string Words(const Finding& finding) {
         return Skipped(finding, "its weights are not valid");
     case FindingCode::DxfSkippedNoBlockName:
         return Skipped(finding, "no block name");
+    case FindingCode::DxfSkippedSplineDegree:
+        return Skipped(finding, ("degree " + v(2) + " is above the supported " + v(3)).c_str());
     case FindingCode::ThreeBSymbol:
         return "expected " + v(0) + Found(finding, 1);
     case FindingCode::ThreeBCommand:

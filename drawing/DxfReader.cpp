@@ -10,6 +10,7 @@
 #include <numbers>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace kio::drawing {
@@ -137,6 +138,15 @@ struct Entity {
         const Group* g = Find(8);
         return g ? g->value : std::string_view("0");
     }
+    std::string_view Linetype() const {
+        const Group* g = Find(6);
+        return g && !g->value.empty() ? g->value : std::string_view("BYLAYER");
+    }
+    // Paper space (67) and invisibility (60) are both written as 1.
+    bool Flag(int code) const {
+        const Group* g = Find(code);
+        return g != nullptr && Integer(*g) == 1;
+    }
     // The plane's own axes (the arbitrary axis rule) and elevation, seen from above.
     Affine Ocs(double elevation) const {
         double nx = Get(210), ny = Get(220), nz = Get(230, 1);
@@ -162,7 +172,9 @@ struct Entity {
 // Array steps run in the rotated frame, before the scale.
 struct Insert {
     std::string name;
-    std::string layer;
+    std::uint32_t layer = 0;
+    std::uint32_t linetype = 0;
+    bool invisible = false;
     Affine place; // extrusion, insertion point, rotation
     Vec2 scale;
     int columns = 1, rows = 1;
@@ -173,27 +185,65 @@ struct Insert {
 struct Block {
     Vec2 base;
     std::vector<Piece> pieces;
-    std::vector<std::uint32_t> layers; // each piece's layer number
+    std::vector<std::uint32_t> styles; // each piece's style number
     std::vector<Insert> inserts;
+    std::size_t neverCut = 0; // annotations, counted each time the block is placed
+    bool paperSpace = false;  // a layout sheet's block
+};
+
+// How an entity is drawn: its own layer, linetype and visibility.
+struct Style {
+    std::uint32_t layer = 0;
+    std::uint32_t linetype = 0;
+    bool invisible = false;
 };
 
 struct Layer {
-    bool hidden = false;
+    bool off = false;
+    bool frozen = false;
+    std::string linetype = "CONTINUOUS";
 };
 
-bool IsIgnoredType(std::string_view t) {
-    static const std::set<std::string_view> ignored{"TEXT",          "MTEXT",
-                                                    "DIMENSION",     "HATCH",
-                                                    "POINT",         "LEADER",
-                                                    "MLEADER",       "MULTILEADER",
-                                                    "ATTDEF",        "ATTRIB",
-                                                    "TOLERANCE",     "VIEWPORT",
-                                                    "IMAGE",         "WIPEOUT",
-                                                    "XLINE",         "RAY",
-                                                    "ACAD_TABLE",    "OLE2FRAME",
-                                                    "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION",
-                                                    "SEQEND",        "ACAD_PROXY_ENTITY"};
-    return ignored.contains(t);
+enum class LinetypeKind : std::uint8_t { ByLayer, ByBlock, Solid, Gapped };
+
+// What becomes of a drawn piece.
+enum class Fate : std::uint8_t { Cut, Gapped, NotDrawn, NotWanted };
+
+// The layer and the linetype that a block's layer-0 and BYBLOCK entities take where it is placed.
+struct Placement {
+    std::uint32_t layer = 0;
+    bool gapped = false;
+};
+
+// Annotations and fills: never a cut path, so left out without a warning.
+bool IsNeverCut(std::string_view t) {
+    static const std::set<std::string_view> neverCut{
+        "TEXT",      "MTEXT",    "DIMENSION",   "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION",
+        "LEADER",    "MLEADER",  "MULTILEADER", "TOLERANCE",     "HATCH",
+        "MPOLYGON",  "SOLID",    "3DFACE",      "POINT",         "IMAGE",
+        "WIPEOUT",   "VIEWPORT", "ATTDEF",      "ATTRIB",        "ACAD_TABLE",
+        "OLE2FRAME", "OLEFRAME", "XLINE",       "RAY",           "ACAD_PROXY_ENTITY"};
+    return neverCut.contains(t);
+}
+
+std::string FoldCase(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// Layout sheets: *Paper_Space, *Paper_Space0, ... (R12: $PAPER_SPACE).
+bool IsPaperSpaceBlock(const std::string& folded) {
+    return folded.starts_with("*PAPER_SPACE") || folded.starts_with("$PAPER_SPACE");
+}
+
+// A linetype the LTYPE table does not describe, told by the names CAD programs ship.
+bool GappedByName(const std::string& folded) {
+    static constexpr std::string_view kGapped[] = {"CENTER",  "HIDDEN", "DASHED", "PHANTOM", "DOT",
+                                                   "DASHDOT", "DIVIDE", "BORDER", "ACAD_ISO"};
+    return std::any_of(std::begin(kGapped), std::end(kGapped),
+                       [&folded](std::string_view prefix) { return folded.starts_with(prefix); });
 }
 
 Piece ArcPiece(Vec2 center, double radius, double startDeg, double endDeg, std::size_t line) {
@@ -220,7 +270,8 @@ Piece BulgePiece(Vec2 a, Vec2 b, double bulge, std::size_t line) {
 
 class Reader {
 public:
-    Reader(std::string_view bytes, const DxfOptions& options) : m_tokens(bytes), m_encoding(bytes) {
+    Reader(std::string_view bytes, const DxfOptions& options, DxfLeftOut& leftOut)
+        : m_tokens(bytes), m_encoding(bytes), m_gappedWanted(options.gappedLinetypes), m_leftOut(leftOut) {
         for (const std::string& l : options.layers)
             m_wanted.insert(FoldCase(l));
     }
@@ -254,7 +305,7 @@ private:
             // An entity takes some 40 bytes or more: room reserved once instead of grown by copies.
             const std::size_t guess = std::min(m_tokens.Size() / 40, kMaxPieces);
             ReserveLarge(block->pieces, guess);
-            ReserveLarge(block->layers, guess);
+            ReserveLarge(block->styles, guess);
         }
         Entity e;
         while (ReadEntity(e)) {
@@ -266,6 +317,8 @@ private:
                 ReadHeader(e);
             else if (name == "TABLES" && e.type == "LAYER")
                 ReadLayer(e);
+            else if (name == "TABLES" && e.type == "LTYPE")
+                ReadLinetype(e);
             else if (name == "BLOCKS" && e.type == "BLOCK") {
                 const Group* n = e.Find(2);
                 const std::string blockName = n ? std::string(n->value) : std::string();
@@ -273,6 +326,7 @@ private:
                     Fail(e.line, FindingCode::DxfBlockName);
                 block = &m_blocks[blockName];
                 block->base = {e.Get(10), e.Get(20)};
+                block->paperSpace = IsPaperSpaceBlock(FoldCase(blockName)) || e.Flag(67);
             } else if (name == "BLOCKS" && e.type == "ENDBLK") {
                 FinishPolyline(block);
                 block = nullptr;
@@ -331,18 +385,64 @@ private:
             return;
         const int flags = e.Find(70) ? Integer(*e.Find(70)) : 0;
         const int color = e.Find(62) ? Integer(*e.Find(62)) : 7;
-        m_layers[FoldCase(DecodeDxfText(n->value, m_encoding.Get()))].hidden = (flags & 1) != 0 || color < 0;
+        Layer& layer = m_layers[FoldCase(DecodeDxfText(n->value, m_encoding.Get()))];
+        layer.off = color < 0;
+        layer.frozen = (flags & 1) != 0;
+        if (const Group* linetype = e.Find(6))
+            layer.linetype = FoldCase(DecodeDxfText(linetype->value, m_encoding.Get()));
     }
 
-    void Add(Block& block, const Entity& e, Piece piece) {
+    // A pattern with a negative element (a gap) is not drawn as one solid line.
+    void ReadLinetype(const Entity& e) {
+        const Group* n = e.Find(2);
+        if (!n)
+            return;
+        const bool gapped =
+            std::any_of(e.groups.begin(), e.groups.end(), [](const Group& g) { return g.code == 49 && Number(g) < 0; });
+        m_linetypeGaps[FoldCase(DecodeDxfText(n->value, m_encoding.Get()))] = gapped;
+    }
+
+    // Asked once an entity: a polyline of many vertices adds many pieces in the same style.
+    std::uint32_t StyleNumber(const Entity& e) {
+        const std::uint32_t layer = LayerNumber(e.Layer());
+        const std::uint32_t linetype = LinetypeNumber(e.Linetype());
+        const bool invisible = e.Flag(60);
+        const std::uint64_t key = (std::uint64_t{layer} << 32) | (std::uint64_t{linetype} << 1) | (invisible ? 1 : 0);
+        if (m_lastStyle && m_lastStyle->first == key)
+            return m_lastStyle->second;
+        const auto [it, added] = m_styleNumbers.try_emplace(key, static_cast<std::uint32_t>(m_styles.size()));
+        if (added)
+            m_styles.push_back({layer, linetype, invisible});
+        m_lastStyle = {key, it->second};
+        return it->second;
+    }
+
+    static void Add(Block& block, const Entity& e, std::uint32_t style, Piece piece) {
         piece.source = e.line;
-        block.layers.push_back(LayerNumber(e.Layer()));
+        block.styles.push_back(style);
         block.pieces.push_back(std::move(piece));
     }
+    void Add(Block& block, const Entity& e, Piece piece) { Add(block, e, StyleNumber(e), std::move(piece)); }
 
     void AddEntity(const Entity& e, Block& block) {
-        if (e.type != "VERTEX" && e.type != "SEQEND")
+        const bool follower = e.type == "VERTEX" || e.type == "SEQEND";
+        if (follower && m_polylineDropped) {
+            m_polylineDropped = e.type != "SEQEND";
+            return;
+        }
+        if (!follower) {
             FinishPolyline(&block);
+            m_polylineDropped = false;
+            if (block.paperSpace || e.Flag(67)) {
+                ++m_leftOut.paperSpace;
+                m_polylineDropped = e.type == "POLYLINE"; // its vertices go with it
+                return;
+            }
+            if (IsNeverCut(e.type)) {
+                ++block.neverCut;
+                return;
+            }
+        }
         if (e.type == "LINE") {
             Add(block, e, Piece{Line{{e.Get(10), e.Get(20)}, {e.Get(11), e.Get(21)}}});
         } else if (e.type == "CIRCLE" || e.type == "ARC") {
@@ -386,17 +486,18 @@ private:
             AddSpline(block, e);
         } else if (e.type == "INSERT") {
             AddInsert(block, e);
-        } else if (!IsIgnoredType(e.type)) {
+        } else {
             Skip(e, FindingCode::DxfSkippedUnsupported);
         }
     }
 
     void AddVertices(Block& block, const Entity& e, const std::vector<std::pair<Vec2, double>>& v, bool closed,
                      const Affine& ocs) {
+        const std::uint32_t style = StyleNumber(e);
         for (std::size_t i = 0; i + 1 < v.size() || (closed && v.size() > 1 && i < v.size()); ++i) {
             const auto& [a, bulge] = v[i];
             const Vec2 b = v[(i + 1) % v.size()].first;
-            Add(block, e, Transformed(BulgePiece(a, b, bulge, e.line), ocs));
+            Add(block, e, style, Transformed(BulgePiece(a, b, bulge, e.line), ocs));
         }
     }
 
@@ -451,13 +552,16 @@ private:
         }
         if (s.points.empty() && fit.size() >= 2) {
             m_warnings.push_back(Warning(FindingCode::DxfSplineFitPoints, {}, e.line));
+            const std::uint32_t style = StyleNumber(e);
             for (std::size_t i = 0; i + 1 < fit.size(); ++i)
-                Add(block, e, Piece{Line{fit[i], fit[i + 1]}});
+                Add(block, e, style, Piece{Line{fit[i], fit[i + 1]}});
             return;
         }
+        if (s.degree > kMaxSplineDegree)
+            return Skip(e, FindingCode::DxfSkippedSplineDegree, std::to_string(s.degree));
         const std::size_t n = s.points.size();
         const auto p = static_cast<std::size_t>(std::max(s.degree, 0));
-        if (s.degree < 1 || s.degree > kMaxSplineDegree || n < p + 1 || s.knots.size() != n + p + 1 ||
+        if (s.degree < 1 || n < p + 1 || s.knots.size() != n + p + 1 ||
             !std::is_sorted(s.knots.begin(), s.knots.end()) || !(s.knots[p] < s.knots[n]))
             return Skip(e, FindingCode::DxfSkippedSplineKnots);
         if (!s.weights.empty() && (s.weights.size() != n ||
@@ -474,9 +578,16 @@ private:
         const Group* n = e.Find(2);
         if (!n)
             return Skip(e, FindingCode::DxfSkippedNoBlockName);
+        // A dimension's picture: lines, arrowheads and text, none of it cut.
+        if (FoldCase(std::string(n->value.substr(0, 2))) == "*D") {
+            ++block.neverCut;
+            return;
+        }
         Insert ins;
         ins.name = std::string(n->value);
-        ins.layer = std::string(e.Layer());
+        ins.layer = LayerNumber(e.Layer());
+        ins.linetype = LinetypeNumber(e.Linetype());
+        ins.invisible = e.Flag(60);
         ins.line = e.line;
         ins.place = e.Ocs(e.Get(30)) * Affine::Translate(e.Get(10), e.Get(20)) *
                     Affine::Rotate(e.Get(50) * std::numbers::pi / 180.0);
@@ -499,26 +610,111 @@ private:
         return it->second;
     }
 
-    void Skip(const Entity& e, FindingCode why) { ++m_skipped[{std::string(e.type), why}]; }
-
-    std::string FoldCase(std::string s) const {
-        for (char& c : s)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        return s;
-    }
-
-    bool Hidden(const std::string& layer) const {
-        const auto it = m_layers.find(FoldCase(DecodeDxfText(layer, m_encoding.Get())));
-        return it != m_layers.end() && it->second.hidden;
-    }
-
-    bool Visible(const std::string& layer) {
-        const auto [it, added] = m_visible.try_emplace(layer, false);
+    std::uint32_t LinetypeNumber(std::string_view name) {
+        if (m_lastLinetype && m_lastLinetype->first == name)
+            return m_lastLinetype->second;
+        const auto [it, added] =
+            m_linetypeNumbers.try_emplace(name, static_cast<std::uint32_t>(m_linetypeNames.size()));
         if (added)
-            it->second = !Hidden(layer) &&
-                         (m_wanted.empty() || m_wanted.contains(FoldCase(DecodeDxfText(layer, m_encoding.Get()))));
+            m_linetypeNames.emplace_back(name);
+        m_lastLinetype = {name, it->second};
         return it->second;
+    }
+
+    void Skip(const Entity& e, FindingCode why, std::string detail = {}) {
+        ++m_skipped[{std::string(e.type), why, std::move(detail)}];
+    }
+
+    std::string Folded(std::string_view name) const { return FoldCase(DecodeDxfText(name, m_encoding.Get())); }
+
+    // The LTYPE table decides; a name it does not describe is told by its name.
+    bool Gapped(const std::string& folded) const {
+        if (folded.empty() || folded == "CONTINUOUS" || folded == "BYLAYER" || folded == "BYBLOCK")
+            return false;
+        const auto it = m_linetypeGaps.find(folded);
+        return it != m_linetypeGaps.end() ? it->second : GappedByName(folded);
+    }
+
+    // Every layer and linetype named, once the tables (wherever they stood in the file) are read.
+    void Prepare() {
+        const std::size_t layers = m_layerNames.size();
+        m_layerOff.assign(layers, false);
+        m_layerFrozen.assign(layers, false);
+        m_layerWanted.assign(layers, false);
+        m_layerGapped.assign(layers, false);
+        for (std::size_t i = 0; i < layers; ++i) {
+            const std::string name = Folded(m_layerNames[i]);
+            if (const auto it = m_layers.find(name); it != m_layers.end()) {
+                m_layerOff[i] = it->second.off;
+                m_layerFrozen[i] = it->second.frozen;
+                m_layerGapped[i] = Gapped(it->second.linetype);
+            }
+            m_layerWanted[i] = m_wanted.empty() || m_wanted.contains(name);
+        }
+        m_linetypeKinds.clear();
+        for (const std::string& linetype : m_linetypeNames) {
+            const std::string name = Folded(linetype);
+            m_linetypeKinds.push_back(name == "BYLAYER"   ? LinetypeKind::ByLayer
+                                      : name == "BYBLOCK" ? LinetypeKind::ByBlock
+                                      : Gapped(name)      ? LinetypeKind::Gapped
+                                                          : LinetypeKind::Solid);
+        }
+    }
+
+    bool HasGaps(std::uint32_t linetype, std::uint32_t layer, const Placement& placement) const {
+        switch (m_linetypeKinds[linetype]) {
+        case LinetypeKind::ByLayer:
+            return m_layerGapped[layer];
+        case LinetypeKind::ByBlock:
+            return placement.gapped;
+        case LinetypeKind::Gapped:
+            return true;
+        case LinetypeKind::Solid:
+            break;
+        }
+        return false;
+    }
+
+    // A block's entities on layer 0 take the layer of the insert that places them.
+    std::uint32_t EffectiveLayer(std::uint32_t layer, const Placement& placement) const {
+        return layer == m_layer0 ? placement.layer : layer;
+    }
+
+    Fate FateOf(std::uint32_t style, const Placement& placement) {
+        const std::uint64_t key =
+            (std::uint64_t{style} << 33) | (std::uint64_t{placement.layer} << 1) | (placement.gapped ? 1 : 0);
+        const auto [it, added] = m_fates.try_emplace(key, Fate::Cut);
+        if (added) {
+            const Style& s = m_styles[style];
+            const std::uint32_t layer = EffectiveLayer(s.layer, placement);
+            if (s.invisible || m_layerOff[layer] || m_layerFrozen[layer])
+                it->second = Fate::NotDrawn;
+            else if (!m_layerWanted[layer])
+                it->second = Fate::NotWanted;
+            else if (HasGaps(s.linetype, layer, placement))
+                it->second = Fate::Gapped;
+        }
+        return it->second;
+    }
+
+    // Pieces of one entity come together and share its line: each entity counted once.
+    void Place(Piece&& piece, Fate fate, bool firstOfEntity, Model& model) {
+        switch (fate) {
+        case Fate::Cut:
+            model.pieces.push_back(std::move(piece));
+            break;
+        case Fate::Gapped:
+            m_leftOut.gapped += firstOfEntity ? 1 : 0;
+            if (m_gappedWanted)
+                model.pieces.push_back(piece);
+            m_leftOut.gappedPieces.push_back(std::move(piece));
+            break;
+        case Fate::NotDrawn:
+            m_leftOut.notDrawn += firstOfEntity ? 1 : 0;
+            break;
+        case Fate::NotWanted:
+            break;
+        }
     }
 
     // Pieces a block expands to, all layers counted, so a hostile nest of arrays is refused
@@ -539,16 +735,15 @@ private:
         return m_expanded[name] = std::min(total, 1e18);
     }
 
-    void Emit(const Block& block, const Affine& xf, const std::string& inherited, Model& model) {
+    void Emit(const Block& block, const Affine& xf, const Placement& placement, Model& model) {
+        m_leftOut.neverCut += block.neverCut;
         for (std::size_t i = 0; i < block.pieces.size(); ++i) {
-            const std::uint32_t ownLayer = block.layers[i];
-            const std::string& layer = ownLayer == m_layer0 && !inherited.empty() ? inherited : m_layerNames[ownLayer];
-            if (!Visible(layer))
-                continue;
-            model.pieces.push_back(Transformed(block.pieces[i], xf));
+            const bool first = i == 0 || block.pieces[i - 1].source != block.pieces[i].source;
+            const Fate fate = FateOf(block.styles[i], placement);
+            if (fate != Fate::NotWanted)
+                Place(fate == Fate::NotDrawn ? Piece{} : Transformed(block.pieces[i], xf), fate, first, model);
         }
         for (const Insert& ins : block.inserts) {
-            const std::string& layer = ins.layer == "0" && !inherited.empty() ? inherited : ins.layer;
             const auto it = m_blocks.find(ins.name);
             if (it == m_blocks.end() || m_open.contains(ins.name)) {
                 if (m_reported.insert(ins.name).second)
@@ -557,8 +752,14 @@ private:
                                 {ins.name}, ins.line));
                 continue;
             }
-            if (Hidden(layer))
+            // A frozen layer hides the whole block; one that is off only what the block draws on
+            // layer 0, which takes the insert's layer.
+            const std::uint32_t layer = EffectiveLayer(ins.layer, placement);
+            if (ins.invisible || m_layerFrozen[layer]) {
+                ++m_leftOut.notDrawn;
                 continue;
+            }
+            const Placement inner{layer, HasGaps(ins.linetype, layer, placement)};
             m_open.insert(ins.name);
             const Affine local =
                 Affine::Scale(ins.scale.x, ins.scale.y) * Affine::Translate(-it->second.base.x, -it->second.base.y);
@@ -566,7 +767,7 @@ private:
                 for (int column = 0; column < ins.columns; ++column)
                     Emit(it->second,
                          xf * ins.place * Affine::Translate(column * ins.columnSpacing, row * ins.rowSpacing) * local,
-                         layer, model);
+                         inner, model);
             m_open.erase(ins.name);
         }
     }
@@ -575,44 +776,77 @@ private:
 
     Tokenizer m_tokens;
     DxfTextEncoding m_encoding;
+    bool m_gappedWanted = false;
+    DxfLeftOut& m_leftOut;
     std::set<std::string> m_wanted;
     std::map<std::string, Layer> m_layers;
+    std::map<std::string, bool> m_linetypeGaps; // the LTYPE table: has the pattern gaps
     std::map<std::string, Block> m_blocks;
-    std::map<std::pair<std::string, FindingCode>, std::size_t> m_skipped;
+    std::map<std::tuple<std::string, FindingCode, std::string>, std::size_t> m_skipped;
     std::vector<Finding> m_warnings;
     std::optional<Entity> m_polyline;
     int m_polylineFlags = 0;
+    bool m_polylineDropped = false; // a paper-space POLYLINE: its VERTEX and SEQEND are passed over
     std::vector<std::pair<Vec2, double>> m_vertices;
     int m_insUnits = 0;
     bool m_sawEof = false;
-    std::unordered_map<std::string, bool> m_visible;
     std::unordered_map<std::string_view, std::uint32_t> m_layerNumbers;
     std::vector<std::string> m_layerNames;
     std::optional<std::pair<std::string_view, std::uint32_t>> m_lastLayer;
     std::uint32_t m_layer0 = LayerNumber("0");
-    std::set<std::string> m_open; // blocks being expanded, to catch a block inserting itself
+    std::unordered_map<std::string_view, std::uint32_t> m_linetypeNumbers;
+    std::vector<std::string> m_linetypeNames;
+    std::optional<std::pair<std::string_view, std::uint32_t>> m_lastLinetype;
+    std::vector<Style> m_styles;
+    std::unordered_map<std::uint64_t, std::uint32_t> m_styleNumbers;
+    std::optional<std::pair<std::uint64_t, std::uint32_t>> m_lastStyle;
+    // By layer number, filled by Prepare.
+    std::vector<bool> m_layerOff, m_layerFrozen, m_layerWanted, m_layerGapped;
+    std::vector<LinetypeKind> m_linetypeKinds;
+    std::unordered_map<std::uint64_t, Fate> m_fates; // by style and placement
+    std::set<std::string> m_open;                    // blocks being expanded, to catch a block inserting itself
     std::set<std::string> m_reported;
     std::map<std::string, double> m_expanded;
 };
 
 Model Reader::Expand() {
     Model model;
+    Prepare();
     const double expanded = Expanded("*ENTITIES", 0);
     if (expanded > static_cast<double>(kMaxPieces))
         Fail(0, FindingCode::DxfTooManyPieces, {std::to_string(kMaxPieces)});
     if (const auto top = m_blocks.find("*ENTITIES"); top != m_blocks.end()) {
-        // The drawing's own pieces are placed already: the visible ones kept in place, not copied.
+        // The drawing's own pieces are placed already: the ones cut kept in place, not copied.
         Block& block = top->second;
+        const Placement drawing{m_layer0, false};
+        std::vector<Fate> fates(m_styles.size());
+        for (std::uint32_t style = 0; style < m_styles.size(); ++style)
+            fates[style] = FateOf(style, drawing);
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < block.pieces.size(); ++i)
-            if (Visible(m_layerNames[block.layers[i]]) && kept++ != i)
-                block.pieces[kept - 1] = std::move(block.pieces[i]);
+        std::size_t previous = 0; // the line of the piece before: pieces of one entity share it
+        for (std::size_t i = 0; i < block.pieces.size(); ++i) {
+            const Fate fate = fates[block.styles[i]];
+            const bool first = i == 0 || block.pieces[i].source != previous;
+            previous = block.pieces[i].source;
+            if (fate == Fate::NotDrawn)
+                m_leftOut.notDrawn += first ? 1 : 0;
+            if (fate == Fate::Gapped) {
+                m_leftOut.gapped += first ? 1 : 0;
+                if (m_gappedWanted)
+                    m_leftOut.gappedPieces.push_back(block.pieces[i]);
+                else
+                    m_leftOut.gappedPieces.push_back(std::move(block.pieces[i]));
+            }
+            if (fate == Fate::Cut || (fate == Fate::Gapped && m_gappedWanted))
+                if (kept++ != i)
+                    block.pieces[kept - 1] = std::move(block.pieces[i]);
+        }
         block.pieces.erase(block.pieces.begin() + static_cast<std::ptrdiff_t>(kept), block.pieces.end());
         model.pieces = std::move(block.pieces);
         block.pieces.clear();
-        block.layers.clear();
+        block.styles.clear();
         ReserveLarge(model.pieces, static_cast<std::size_t>(expanded));
-        Emit(block, Affine{}, std::string(), model);
+        Emit(block, Affine{}, drawing, model);
     }
     if (!m_sawEof)
         m_warnings.push_back(Warning(FindingCode::DxfNoEof));
@@ -621,8 +855,13 @@ Model Reader::Expand() {
         m_warnings.push_back(Warning(FindingCode::DxfUnknownUnit, {std::to_string(m_insUnits)}));
         model.unitScale = 1;
     }
-    for (const auto& [what, count] : m_skipped)
-        m_warnings.push_back(Warning(what.second, {std::to_string(count), what.first}));
+    for (const auto& [what, count] : m_skipped) {
+        const auto& [type, why, detail] = what;
+        std::vector<std::string> values{std::to_string(count), type};
+        if (why == FindingCode::DxfSkippedSplineDegree)
+            values.insert(values.end(), {detail, std::to_string(kMaxSplineDegree)});
+        m_warnings.push_back(Warning(why, std::move(values)));
+    }
     model.warnings = std::move(m_warnings);
     return model;
 }
@@ -678,14 +917,21 @@ bool LooksLikeDxf(std::string_view bytes) {
     }
 }
 
-std::variant<Model, DxfError> ReadDxf(std::string_view bytes, const DxfOptions& options) {
+std::variant<Model, DxfError> ReadDxf(std::string_view bytes, const DxfOptions& options, DxfLeftOut& leftOut) {
+    leftOut = {};
     if (IsBinaryDxf(bytes))
         return DxfError{FindingCode::DxfBinary, {}, {}};
     try {
-        return Reader(bytes, options).Run();
+        return Reader(bytes, options, leftOut).Run();
     } catch (const Failure& failure) {
+        leftOut = {};
         return failure.error;
     }
+}
+
+std::variant<Model, DxfError> ReadDxf(std::string_view bytes, const DxfOptions& options) {
+    DxfLeftOut leftOut;
+    return ReadDxf(bytes, options, leftOut);
 }
 
 } // namespace kio::drawing

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -49,10 +50,10 @@ std::optional<PartFormat> Detect(std::string_view bytes, const std::string& file
 }
 
 std::variant<Model, PartError> ReadModel(PartFormat format, const std::string& file, std::string_view bytes,
-                                         const PartOptions& options) {
+                                         const PartOptions& options, DxfLeftOut& leftOut) {
     switch (format) {
     case PartFormat::Dxf: {
-        auto read = ReadDxf(bytes, DxfOptions{options.layers});
+        auto read = ReadDxf(bytes, DxfOptions{options.layers, options.linetypes == PartLinetypes::All}, leftOut);
         if (auto* e = std::get_if<DxfError>(&read))
             return InFile(IsBinaryDxf(bytes) ? PartErrorCode::BinaryDxf : PartErrorCode::BadDxf, std::move(*e), file);
         return std::get<Model>(std::move(read));
@@ -105,7 +106,8 @@ std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std:
     const std::optional<PartFormat> format = Detect(bytes, file);
     if (!format)
         return InFile(PartErrorCode::UnknownFormat, {FindingCode::PartUnknownFormat, {}, {}}, file);
-    auto read = ReadModel(*format, file, bytes, options);
+    DxfLeftOut leftOut;
+    auto read = ReadModel(*format, file, bytes, options, leftOut);
     if (auto* error = std::get_if<PartError>(&read))
         return std::move(*error);
     auto& model = std::get<Model>(read);
@@ -114,6 +116,14 @@ std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std:
     summary.file = file;
     summary.format = *format;
     summary.unitScale = *format == PartFormat::Dxf && options.unitScale ? *options.unitScale : model.unitScale;
+    summary.leftOut = {leftOut.paperSpace,
+                       leftOut.notDrawn,
+                       leftOut.neverCut,
+                       leftOut.gapped,
+                       0,
+                       options.linetypes == PartLinetypes::All};
+    for (const Piece& piece : leftOut.gappedPieces)
+        summary.leftOut.gappedLength += Length(piece) * std::abs(summary.unitScale);
     if (summary.unitScale != 1) {
         const Affine toMm = Affine::Scale(summary.unitScale, summary.unitScale);
         for (Piece& piece : model.pieces)

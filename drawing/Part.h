@@ -18,15 +18,30 @@ enum class PartFormat { Dxf, ThreeB, Iso };
 // "dxf", "3b", "iso".
 const char* FormatName(PartFormat format);
 
+// DXF: whether entities drawn with a linetype with gaps (centre, hidden, dashed lines) are cut.
+enum class PartLinetypes { Solid, All };
+
 struct PartOptions {
     std::optional<double> unitScale; // mm per drawing unit, overriding the drawing's own (DXF only)
     std::vector<std::string> layers; // DXF: take only these layers; empty: every visible one
+    PartLinetypes linetypes = PartLinetypes::Solid;
     double tolerance = kDefaultTolerance;
     double cornerAngle = kDefaultCornerAngle;
 };
 
 // mm per unit for "mm", "cm", "m", "in" and "ft"; nothing for any other name.
 std::optional<double> UnitScaleFromName(std::string_view name);
+
+// What a drawing holds that is not cut (or, for gapped linetypes, cut only when asked): entities
+// counted each time a block places them.
+struct PartLeftOut {
+    std::size_t paperSpace = 0; // on a layout sheet
+    std::size_t notDrawn = 0;   // invisible, or on a layer that is off or frozen
+    std::size_t neverCut = 0;   // text, dimensions, hatches, solids, points, images, viewports
+    std::size_t gapped = 0;     // drawn with a linetype with gaps
+    double gappedLength = 0;    // mm, theirs
+    bool gappedCut = false;     // PartLinetypes::All: they are in the length
+};
 
 struct PartSummary {
     std::string file;
@@ -37,6 +52,7 @@ struct PartSummary {
     int holes = 0;
     std::vector<Contour> contours;
     std::vector<Finding> warnings; // positions without the file
+    PartLeftOut leftOut;           // DXF only
 };
 
 enum class PartErrorCode {

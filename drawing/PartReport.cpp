@@ -15,8 +15,30 @@ std::string FormatMm(double mm) {
 }
 
 std::vector<std::string> PartTextLines(const PartSummary& part) {
-    return {"part: " + part.file, "length: " + FormatMm(part.length), "corners: " + std::to_string(part.corners),
-            "holes: " + std::to_string(part.holes)};
+    std::vector<std::string> lines{"part: " + part.file, "length: " + FormatMm(part.length),
+                                   "corners: " + std::to_string(part.corners), "holes: " + std::to_string(part.holes)};
+    for (std::string& line : PartLeftOutLines(part))
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> PartLeftOutLines(const PartSummary& part) {
+    const PartLeftOut& left = part.leftOut;
+    const auto entities = [](std::size_t count) {
+        return std::to_string(count) + (count == 1 ? " entity" : " entities");
+    };
+    std::vector<std::string> lines;
+    if (left.paperSpace > 0)
+        lines.push_back("paper space: " + entities(left.paperSpace) + ", not cut");
+    if (left.notDrawn > 0)
+        lines.push_back("not drawn: " + entities(left.notDrawn) +
+                        " (invisible, or on a layer that is off or frozen), not cut");
+    if (left.gapped > 0)
+        lines.push_back("gapped linetypes: " + entities(left.gapped) + ", " + FormatMm(left.gappedLength) + " mm, " +
+                        (left.gappedCut ? "cut" : "not cut"));
+    if (left.neverCut > 0)
+        lines.push_back("never cut: " + entities(left.neverCut) + " (text, dimensions, hatches and the like)");
+    return lines;
 }
 
 std::vector<std::string> PartWarningLines(const PartSummary& part) {
@@ -78,7 +100,14 @@ nlohmann::json PartJson(const PartSummary& part) {
             {"holes", part.holes},
             {"contours", contours},
             {"warnings", warnings},
-            {"findings", findings}};
+            {"findings", findings},
+            {"left_out",
+             {{"paper_space", part.leftOut.paperSpace},
+              {"not_drawn", part.leftOut.notDrawn},
+              {"never_cut", part.leftOut.neverCut},
+              {"gapped_linetypes", part.leftOut.gapped},
+              {"gapped_length", RoundToMicrometre(part.leftOut.gappedLength)},
+              {"gapped_cut", part.leftOut.gappedCut}}}};
 }
 
 } // namespace kio::drawing

@@ -11,8 +11,12 @@
 
 namespace kio::drawing {
 
-// "part: FILE", "length: 123.456", "corners: 8", "holes: 2".
+// "part: FILE", "length: 123.456", "corners: 8", "holes: 2", then what the drawing holds that is
+// not cut, a line for each kind it has (PartLeftOutLines).
 std::vector<std::string> PartTextLines(const PartSummary& part);
+// "paper space: 2 entities, not cut", "not drawn: ...", "gapped linetypes: 4 entities, 80.000 mm,
+// not cut" (or "cut"), "never cut: 12 entities (...)": only the kinds the drawing has.
+std::vector<std::string> PartLeftOutLines(const PartSummary& part);
 // "warning: ..." lines, one per warning.
 std::vector<std::string> PartWarningLines(const PartSummary& part);
 // "FILE:LINE:COLUMN: expected ..." or "FILE: ...".
@@ -23,7 +27,8 @@ nlohmann::json FindingJson(const Finding& finding);
 std::vector<std::string> ContourTableLines(const PartSummary& part);
 // {"file", "format", "unit_scale", "length", "corners", "holes",
 //  "contours": [{"closed", "length", "corners", "start": [x, y]}], "warnings": [...],
-//  "findings": [...]}: a finding (FindingJson) for each warning, in the same order.
+//  "findings": [...], "left_out": {"paper_space", "not_drawn", "never_cut", "gapped_linetypes",
+//  "gapped_length", "gapped_cut"}}: a finding (FindingJson) for each warning, in the same order.
 nlohmann::json PartJson(const PartSummary& part);
 
 // Lengths in mm to the micrometre.

@@ -123,9 +123,15 @@ bool IsCompleteText(const std::string& out, bool hours, bool part, bool quote) {
     // A quote's lines follow the unit, each "quote: …".
     while (quote && !lines.empty() && lines.back().starts_with("quote: "))
         lines.pop_back();
-    if (part && lines.size() == 9 && lines[1].starts_with("part: ") && lines[2].starts_with("length: ") &&
+    // A drawing's lines of what it holds that is not cut follow the holes.
+    std::size_t partEnd = 5;
+    while (part && partEnd < lines.size() &&
+           (lines[partEnd].starts_with("paper space: ") || lines[partEnd].starts_with("not drawn: ") ||
+            lines[partEnd].starts_with("gapped linetypes: ") || lines[partEnd].starts_with("never cut: ")))
+        ++partEnd;
+    if (part && lines.size() == partEnd + 4 && lines[1].starts_with("part: ") && lines[2].starts_with("length: ") &&
         lines[3].starts_with("corners: ") && lines[4].starts_with("holes: "))
-        lines.erase(lines.begin() + 1, lines.begin() + 5);
+        lines.erase(lines.begin() + 1, lines.begin() + static_cast<std::ptrdiff_t>(partEnd));
     return out.ends_with('\n') && lines.size() == 5 && lines[0].starts_with("table: ") && lines[0].ends_with(".dat") &&
            IsNumberLine(lines[1], "speeds", kio::kPassCount) &&
            IsNumberLine(lines[2], "times (min)", kio::kPassCount) && IsNumberLine(lines[3], "total", 1) &&

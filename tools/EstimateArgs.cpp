@@ -173,6 +173,8 @@ format is told by the content):
                       (closed, length, corners, start point); needs no kio.ini
   --units UNIT        the drawing's unit instead of its own: mm, cm, m, in or ft (DXF)
   --layer NAME        take only this layer (repeatable; DXF)
+  --linetypes WHICH   solid (default): entities drawn with a linetype with gaps
+                      (centre, hidden, dashed lines) are not cut; all: they are (DXF)
   --tolerance MM      end points closer than this meet (default 0.01, at most 1)
   --corner-angle DEG  a turn larger than this is a corner (default 30)
 A NUMBER is read as the window reads its edits: blanks, an optional sign, digits with at
@@ -185,7 +187,11 @@ Output:
                       window shows them (UTF-8; GBK entries decoded):
                         table: FILE NAME
                         part: FILE, length: MM, corners: N, holes: N (with --part,
-                          one a line)
+                          one a line), then for a DXF what it holds that is not cut,
+                          a line each when there are any: paper space: N entities,
+                          not drawn: N entities (invisible, layers off or frozen),
+                          gapped linetypes: N entities, MM mm, not cut (or cut),
+                          never cut: N entities (text, dimensions, hatches...)
                         speeds: S1 ... S9
                         times (min): T1 ... T9
                         total: TOTAL
@@ -196,7 +202,9 @@ Output:
                       with the raw bytes in hex beside it (table_hex, text_hex), so the
                       exact file name can be rebuilt; with --part a "part" object (file,
                       format, unit_scale, length, corners, holes, contours, warnings,
-                      findings: the code and values of each warning); numbers as
+                      findings: the code and values of each warning; left_out:
+                      paper_space, not_drawn, never_cut, gapped_linetypes,
+                      gapped_length, gapped_cut); numbers as
                       shortest round-trip
                       decimals, non-finite ones as null. The key unit (the total's unit)
                       is kept for this release only: use total_unit.

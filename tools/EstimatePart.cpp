@@ -33,6 +33,9 @@ void AddPartOptions(CLI::App& app, PartArguments& arguments) {
         return drawing::UnitScaleFromName(text) ? std::string() : "'" + text + "' is none of mm, cm, m, in, ft";
     });
     app.add_option("--layer", arguments.layers)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    arguments.linetypesOption = app.add_option("--linetypes", arguments.linetypes)->check([](const std::string& text) {
+        return text == "solid" || text == "all" ? std::string() : "'" + text + "' is none of solid, all";
+    });
     arguments.toleranceOption =
         app.add_option("--tolerance", arguments.tolerance)
             ->check(RangeArgument(0, kMaxTolerance, false, "a tolerance above 0 and up to 1 mm"));
@@ -45,10 +48,12 @@ std::variant<EstimatePart, std::string> MakePartOptions(const PartArguments& arg
     EstimatePart part;
     part.contours = arguments.contours;
     const bool partOnly = arguments.contours || arguments.unitsOption->count() > 0 || !arguments.layers.empty() ||
-                          arguments.toleranceOption->count() > 0 || arguments.cornerAngleOption->count() > 0;
+                          arguments.linetypesOption->count() > 0 || arguments.toleranceOption->count() > 0 ||
+                          arguments.cornerAngleOption->count() > 0;
     if (arguments.fileOption->count() == 0) {
         if (partOnly) {
-            return std::string("options --contours, --units, --layer, --tolerance and --corner-angle need --part");
+            return std::string(
+                "options --contours, --units, --layer, --linetypes, --tolerance and --corner-angle need --part");
         }
         return part;
     }
@@ -57,6 +62,9 @@ std::variant<EstimatePart, std::string> MakePartOptions(const PartArguments& arg
         part.reading.unitScale = drawing::UnitScaleFromName(arguments.units);
     }
     part.reading.layers = arguments.layers;
+    if (arguments.linetypes == "all") {
+        part.reading.linetypes = drawing::PartLinetypes::All;
+    }
     if (arguments.toleranceOption->count() > 0) {
         part.reading.tolerance = ReadNumberArgument(arguments.tolerance);
     }
@@ -98,8 +106,8 @@ void WriteContourTable(std::ostream& out, const drawing::PartSummary& part) {
 Json PartJsonObject(const drawing::PartSummary& part) {
     const nlohmann::json plain = drawing::PartJson(part);
     Json object = Json::object();
-    for (const char* key :
-         {"file", "format", "unit_scale", "length", "corners", "holes", "contours", "warnings", "findings"}) {
+    for (const char* key : {"file", "format", "unit_scale", "length", "corners", "holes", "contours", "warnings",
+                            "findings", "left_out"}) {
         // Through text: the two JSON types differ only in key order, which the tools keep as documented.
         object[key] = Json::parse(plain.at(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }

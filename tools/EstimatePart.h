@@ -29,11 +29,13 @@ struct PartArguments {
     std::string file;
     std::string units;
     std::vector<std::string> layers;
+    std::string linetypes;
     std::string tolerance;
     std::string cornerAngle;
     bool contours = false;
     CLI::Option* fileOption = nullptr;
     CLI::Option* unitsOption = nullptr;
+    CLI::Option* linetypesOption = nullptr;
     CLI::Option* toleranceOption = nullptr;
     CLI::Option* cornerAngleOption = nullptr;
 };
@@ -50,7 +52,8 @@ double PartLength(const drawing::PartSummary& part);
 
 void WritePartText(std::ostream& out, const drawing::PartSummary& part);
 void WriteContourTable(std::ostream& out, const drawing::PartSummary& part);
-// {"file", "format", "unit_scale", "length", "corners", "holes", "contours", "warnings", "findings"}.
+// {"file", "format", "unit_scale", "length", "corners", "holes", "contours", "warnings", "findings",
+//  "left_out"}.
 nlohmann::ordered_json PartJsonObject(const drawing::PartSummary& part);
 
 } // namespace kio

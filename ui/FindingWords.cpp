@@ -100,6 +100,8 @@ std::string FindingWords(const Finding& finding) {
         return Skipped(finding, "权重无效");
     case FindingCode::DxfSkippedNoBlockName:
         return Skipped(finding, "没有块名");
+    case FindingCode::DxfSkippedSplineDegree:
+        return Skipped(finding, ("阶数 " + v(2) + " 高于支持的 " + v(3)).c_str());
     case FindingCode::ThreeBSymbol:
         return "应为 " + v(0) + Found(finding, 1);
     case FindingCode::ThreeBCommand:

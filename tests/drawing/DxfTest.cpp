@@ -76,6 +76,65 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// What the CAD program does not draw, or draws but never as a cut path, around the 100 x 50
+// rectangle: left out, counted, and without a warning.
+struct LeftOutCase {
+    const char* file;
+    PartLinetypes linetypes;
+    double length;
+    int corners;
+    int holes;
+    PartLeftOut leftOut;
+};
+
+class DxfLeftOut : public ::testing::TestWithParam<LeftOutCase> {};
+
+TEST_P(DxfLeftOut, CountsWhatIsNotCut) {
+    const LeftOutCase& c = GetParam();
+    PartOptions options;
+    options.linetypes = c.linetypes;
+    const PartSummary part = Read(Fixture(c.file), options);
+    EXPECT_NEAR(part.length, c.length, 1e-6);
+    EXPECT_EQ(part.corners, c.corners);
+    EXPECT_EQ(part.holes, c.holes);
+    EXPECT_EQ(part.leftOut.paperSpace, c.leftOut.paperSpace);
+    EXPECT_EQ(part.leftOut.notDrawn, c.leftOut.notDrawn);
+    EXPECT_EQ(part.leftOut.neverCut, c.leftOut.neverCut);
+    EXPECT_EQ(part.leftOut.gapped, c.leftOut.gapped);
+    EXPECT_NEAR(part.leftOut.gappedLength, c.leftOut.gappedLength, 1e-6);
+    EXPECT_EQ(part.leftOut.gappedCut, c.linetypes == PartLinetypes::All);
+    EXPECT_TRUE(part.warnings.empty()) << FindingText(part.warnings.front());
+}
+
+constexpr auto kSolid = PartLinetypes::Solid;
+// Centre line 110, circles of radius 5 (hidden layer) and 3 (a dashed pattern the table defines),
+// the BYBLOCK circle of radius 2 placed with CENTER.
+constexpr double kGapped = 110 + 10 * kPi + 6 * kPi + 4 * kPi;
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, DxfLeftOut,
+    ::testing::Values(
+        // the frame's 4 lines and a circle on the active layout, a circle on a second one
+        LeftOutCase{"paper-space.dxf", kSolid, 300, 4, 1, {6, 0, 0, 0, 0, false}},
+        LeftOutCase{"invisible.dxf", kSolid, 300, 4, 1, {0, 1, 0, 0, 0, false}},
+        // the radius 10 circle drawn continuous on the hidden layer, the BYBLOCK circle placed
+        // with the layer's linetype
+        LeftOutCase{"linetypes.dxf", kSolid, 300 + 20 * kPi + 4 * kPi, 4, 3, {0, 0, 0, 4, kGapped, false}},
+        LeftOutCase{"linetypes.dxf", PartLinetypes::All, 300 + 24 * kPi + kGapped, 4, 6, {0, 0, 0, 4, kGapped, true}},
+        // the block's rectangle on layer 0 takes the off layer, its frozen circle stays hidden, the
+        // hole on its own layer is cut
+        LeftOutCase{"block-off-layer.dxf", kSolid, 10 * kPi, 0, 1, {0, 5, 0, 0, 0, false}},
+        LeftOutCase{"frozen-insert.dxf", kSolid, 300, 4, 1, {0, 1, 0, 0, 0, false}},
+        // two dimensions, a text, a solid, a point, a hatch
+        LeftOutCase{"dimensioned.dxf", kSolid, 300, 4, 1, {0, 0, 6, 0, 0, false}}),
+    [](const ::testing::TestParamInfo<LeftOutCase>& param) {
+        std::string name = std::to_string(param.index) + "_" + param.param.file;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
 TEST(Dxf, UnitOverrideReplacesTheDrawingsUnit) {
     PartOptions options;
     options.unitScale = UnitScaleFromName("mm");
@@ -159,6 +218,53 @@ TEST(Dxf, HostileArrayOfArraysIsRefusedNotExpanded) {
     EXPECT_NE(PartErrorText(std::get<PartError>(read)).find("at most 5000000 pieces"), std::string::npos);
 }
 
+std::string LineWith(const std::string& groups, double y) {
+    return "0\nLINE\n8\n0\n" + groups + "10\n0\n20\n" + std::to_string(y) + "\n11\n10\n21\n" + std::to_string(y) + "\n";
+}
+
+TEST(Dxf, GappedLinetypesAreToldByTheTableElseByTheirName) {
+    // CENTER's table entry has no gap, MYDASH's has; without an entry the name tells.
+    const std::string tables = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n"
+                               "0\nLTYPE\n2\nCENTER\n73\n1\n49\n5\n"
+                               "0\nLTYPE\n2\nMyDash\n73\n2\n49\n5\n49\n-1\n0\nENDTAB\n0\nENDSEC\n";
+    const std::string body = kSquare + LineWith("6\nCENTER\n", 20) + LineWith("6\nMYDASH\n", 30) +
+                             LineWith("6\nhidden2\n", 40) + LineWith("6\nACAD_ISO02W100\n", 50) +
+                             LineWith("6\nBORDER\n", 60) + LineWith("6\nCONTINUOUS\n", 70) +
+                             LineWith("6\nBYBLOCK\n", 80);
+    const auto part = std::get<PartSummary>(ReadPartBytes("p.dxf", tables + Entities(body)));
+    EXPECT_NEAR(part.length, 40 + 30, 1e-9); // CENTER, CONTINUOUS and BYBLOCK (outside a block) are cut
+    EXPECT_EQ(part.leftOut.gapped, 4u);
+    EXPECT_NEAR(part.leftOut.gappedLength, 40, 1e-9);
+}
+
+TEST(Dxf, PaperSpacePolylineGoesWithItsVerticesQuietly) {
+    const std::string body = "0\nPOLYLINE\n67\n1\n8\n0\n66\n1\n70\n1\n"
+                             "0\nVERTEX\n67\n1\n8\n0\n10\n0\n20\n0\n"
+                             "0\nVERTEX\n67\n1\n8\n0\n10\n400\n20\n0\n"
+                             "0\nVERTEX\n67\n1\n8\n0\n10\n400\n20\n300\n"
+                             "0\nSEQEND\n67\n1\n8\n0\n" +
+                             kSquare;
+    const auto part = std::get<PartSummary>(ReadPartBytes("p.dxf", Entities(body)));
+    EXPECT_NEAR(part.length, 40, 1e-9);
+    EXPECT_EQ(part.leftOut.paperSpace, 1u);
+    EXPECT_TRUE(part.warnings.empty());
+}
+
+TEST(Dxf, SplineOfTooHighADegreeSaysSo) {
+    // A valid Bezier curve one degree above the highest measured: p + 1 control points, p + 1
+    // knots 0 and p + 1 knots 1.
+    const int p = kMaxSplineDegree + 1;
+    std::string spline = "0\nSPLINE\n8\n0\n71\n" + std::to_string(p) + "\n";
+    for (int i = 0; i < 2 * (p + 1); ++i)
+        spline += "40\n" + std::string(i <= p ? "0" : "1") + "\n";
+    for (int i = 0; i <= p; ++i)
+        spline += "10\n" + std::to_string(i) + "\n20\n0\n";
+    const auto part = std::get<PartSummary>(ReadPartBytes("p.dxf", Entities(kSquare + spline)));
+    ASSERT_EQ(part.warnings.size(), 1u);
+    EXPECT_EQ(FindingText(part.warnings[0]), "1 SPLINE (degree " + std::to_string(p) + " is above the supported " +
+                                                 std::to_string(kMaxSplineDegree) + ") skipped");
+}
+
 struct ErrorCase {
     std::string text;
     PartErrorCode code;
@@ -167,7 +273,7 @@ struct ErrorCase {
 
 TEST(Dxf, RefusesWhatIsNotAnAsciiDxfSayingWhereAndWhat) {
     const ErrorCase cases[] = {
-        {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "\x00\x00", PartErrorCode::BinaryDxf,
+        {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(2, '\0'), PartErrorCode::BinaryDxf,
          "d.dxf: expected an ASCII DXF; binary DXF is not supported"},
         {Entities("0\nLINE\nx\n0\n"), PartErrorCode::BadDxf,
          "d.dxf:7: expected a group code (an integer from -5 to 1071), found \"x\""},

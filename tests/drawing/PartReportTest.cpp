@@ -35,7 +35,22 @@ TEST(PartReport, JsonHasExactlyTheNamedKeys) {
         "length": 304.8, "corners": 4, "holes": 1,
         "contours": [{"closed": true, "length": 304.8, "corners": 4, "start": [1.0, -2.0]}],
         "warnings": ["1 TEXT (not supported) skipped"],
-        "findings": [{"code": "dxf_skipped_unsupported", "values": ["1", "TEXT"]}]})"));
+        "findings": [{"code": "dxf_skipped_unsupported", "values": ["1", "TEXT"]}],
+        "left_out": {"paper_space": 0, "not_drawn": 0, "never_cut": 0, "gapped_linetypes": 0,
+                     "gapped_length": 0.0, "gapped_cut": false}})"));
+}
+
+TEST(PartReport, WhatIsNotCutHasALineForEachKindThereIs) {
+    PartSummary part = Sample();
+    part.leftOut = {2, 1, 12, 3, 80.0004, false};
+    EXPECT_EQ(PartLeftOutLines(part),
+              (std::vector<std::string>{"paper space: 2 entities, not cut",
+                                        "not drawn: 1 entity (invisible, or on a layer that is off or frozen), not cut",
+                                        "gapped linetypes: 3 entities, 80.000 mm, not cut",
+                                        "never cut: 12 entities (text, dimensions, hatches and the like)"}));
+    part.leftOut = {0, 0, 0, 1, 5, true};
+    EXPECT_EQ(PartLeftOutLines(part), std::vector<std::string>{"gapped linetypes: 1 entity, 5.000 mm, cut"});
+    EXPECT_EQ(PartTextLines(part).back(), "gapped linetypes: 1 entity, 5.000 mm, cut");
 }
 
 } // namespace

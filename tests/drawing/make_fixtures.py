@@ -115,6 +115,94 @@ def main(out):
     # 铜 in GBK is CD AD, also valid UTF-8 of another character: only the file as a whole (here its
     # code page) tells how the name reads.
     layers("R2000", os.path.join(out, "layers-gbk-copper.dxf"), "gbk", "铜")
+    not_cut(out)
+
+
+def not_cut(out):
+    """What the CAD program does not draw, or draws but never as a cut: each drawing around the
+    100 x 50 rectangle, its answer in the table of DxfTest.cpp."""
+    # A title frame and a circle on the active layout (67 = 1 in ENTITIES), a circle on a second
+    # layout (a *Paper_Space0 block).
+    doc, msp = new()
+    rectangle(msp, 0, 0, 100, 50)
+    sheet = doc.layout("Layout1")
+    rectangle(sheet, 0, 0, 420, 297)
+    sheet.add_circle((50, 25), 20)
+    doc.layouts.new("Sheet2").add_circle((50, 25), 30)
+    doc.saveas(os.path.join(out, "paper-space.dxf"))
+
+    # ezdxf 0.18 does not write the invisible flag (group 60): put after the circle's layer, as
+    # CAD programs write it.
+    doc, msp = new()
+    rectangle(msp, 0, 0, 100, 50)
+    handle = msp.add_circle((50, 25), 5).dxf.handle
+    path = os.path.join(out, "invisible.dxf")
+    doc.saveas(path)
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    head = text.index("CIRCLE\n  5\n%s\n" % handle)
+    layer = text.index("  8\n0\n", head) + len("  8\n0\n")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text[:layer] + " 60\n1\n" + text[layer:])
+
+    # A centre line (CENTER from ezdxf's set), a circle on a layer of hidden lines, one drawn with
+    # a dashed pattern of an unusual name, one on that layer but drawn continuous, and a block whose
+    # circle is BYBLOCK, placed once with CENTER and once with the layer's (continuous) linetype.
+    doc = ezdxf.new("R2010", setup=["linetypes"])
+    doc.header["$INSUNITS"] = 4
+    msp = doc.modelspace()
+    doc.linetypes.add("HIDDEN", pattern=[0.375, 0.25, -0.125], description="Hidden __ __ __")
+    doc.linetypes.add("MYDASH", pattern=[1.5, 1.0, -0.5], description="Dashes")
+    doc.layers.add("EDGES", linetype="HIDDEN")
+    rectangle(msp, 0, 0, 100, 50)
+    msp.add_line((-5, 25), (105, 25), dxfattribs={"linetype": "CENTER"})
+    msp.add_circle((50, 25), 5, dxfattribs={"layer": "EDGES"})
+    msp.add_circle((50, 25), 3, dxfattribs={"linetype": "MYDASH"})
+    msp.add_circle((50, 25), 10, dxfattribs={"layer": "EDGES", "linetype": "Continuous"})
+    mark = doc.blocks.new("MARK")
+    mark.add_circle((0, 0), 2, dxfattribs={"linetype": "BYBLOCK"})
+    msp.add_blockref("MARK", (20, 25), dxfattribs={"linetype": "CENTER"})
+    msp.add_blockref("MARK", (80, 25))
+    doc.saveas(os.path.join(out, "linetypes.dxf"))
+
+    # A block placed on a layer that is off: its layer-0 rectangle goes with that layer, its hole
+    # on a layer of its own stays, its circle on a frozen layer does not.
+    doc, msp = new()
+    doc.layers.add("OFF").off()
+    doc.layers.add("HOLES")
+    doc.layers.add("ICE").freeze()
+    part = doc.blocks.new("PART")
+    rectangle(part, 0, 0, 100, 50)
+    part.add_circle((50, 25), 5, dxfattribs={"layer": "HOLES"})
+    part.add_circle((50, 25), 8, dxfattribs={"layer": "ICE"})
+    msp.add_blockref("PART", (0, 0), dxfattribs={"layer": "OFF"})
+    doc.saveas(os.path.join(out, "block-off-layer.dxf"))
+
+    # The same block on a frozen layer hides it whole; the part is drawn beside it.
+    doc, msp = new()
+    doc.layers.add("HOLES")
+    doc.layers.add("ICE").freeze()
+    part = doc.blocks.new("PART")
+    rectangle(part, 0, 0, 100, 50)
+    part.add_circle((50, 25), 5, dxfattribs={"layer": "HOLES"})
+    rectangle(msp, 0, 0, 100, 50)
+    msp.add_blockref("PART", (200, 0), dxfattribs={"layer": "ICE"})
+    doc.saveas(os.path.join(out, "frozen-insert.dxf"))
+
+    # Dimensions (their blocks hold lines, arrowheads as SOLIDs and text), a text, a filled
+    # triangle, a point and a hatch.
+    doc = ezdxf.new("R2010", setup=True)
+    doc.header["$INSUNITS"] = 4
+    msp = doc.modelspace()
+    rectangle(msp, 0, 0, 100, 50)
+    msp.add_linear_dim(base=(0, 60), p1=(0, 50), p2=(100, 50)).render()
+    msp.add_radius_dim(center=(50, 25), radius=20, angle=45).render()
+    msp.add_text("PLATE", dxfattribs={"height": 5}).set_pos((10, 70))
+    msp.add_solid([(120, 0), (130, 0), (125, 10)])
+    msp.add_point((150, 0))
+    hatch = msp.add_hatch()
+    hatch.paths.add_polyline_path([(200, 0), (210, 0), (210, 10)], is_closed=True)
+    doc.saveas(os.path.join(out, "dimensioned.dxf"))
 
 
 def layers(version, path, encoding, taken="切割"):

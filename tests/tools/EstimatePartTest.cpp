@@ -96,7 +96,7 @@ TEST_F(EstimatePartTest, JsonCarriesThePart) {
         keys.push_back(item.key());
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"file", "format", "unit_scale", "length", "corners", "holes", "contours",
-                                              "warnings", "findings"}));
+                                              "warnings", "findings", "left_out"}));
     EXPECT_EQ(part["file"], PathOf("squares.dxf"));
     EXPECT_EQ(part["format"], "dxf");
     EXPECT_EQ(part["unit_scale"], 10);
@@ -157,6 +157,38 @@ TEST_F(EstimatePartTest, WarningsGoToStandardErrorAndKeepSuccess) {
     EXPECT_EQ(result.err, "kio-estimate: " + PathOf("dims.dxf") + ": warning: 1 3DSOLID (not supported) skipped\n");
 }
 
+TEST_F(EstimatePartTest, LinetypesAllCutsTheCentreLines) {
+    WriteFile("centre.dxf", "0\nSECTION\n2\nENTITIES\n" + DxfLine("A", 0, 0, 10, 0) + DxfLine("A", 10, 0, 10, 10) +
+                                DxfLine("A", 10, 10, 0, 10) + DxfLine("A", 0, 10, 0, 0) +
+                                "0\nLINE\n8\nA\n6\nCENTER\n10\n-2\n20\n5\n11\n12\n21\n5\n0\nENDSEC\n0\nEOF\n");
+    struct Case {
+        std::vector<std::string> options;
+        std::string summary;
+        double length; // in the JSON
+    };
+    const Case cases[] = {
+        {{}, "length: 40.000\ncorners: 4\nholes: 1\ngapped linetypes: 1 entity, 14.000 mm, not cut\n", 40},
+        {{"--linetypes", "solid"},
+         "length: 40.000\ncorners: 4\nholes: 1\ngapped linetypes: 1 entity, 14.000 mm, not cut\n",
+         40},
+        {{"--linetypes=all"}, "length: 54.000\ncorners: 4\nholes: 1\ngapped linetypes: 1 entity, 14.000 mm, cut\n", 54},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--part", PathOf("centre.dxf")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto text = Run(args);
+        EXPECT_EQ(text.status, kExitOk) << text.err;
+        EXPECT_NE(text.out.find("part: " + PathOf("centre.dxf") + "\n" + c.summary + "speeds:"), std::string::npos)
+            << text.out;
+        args.emplace_back("--json");
+        const auto json = nlohmann::ordered_json::parse(Run(args).out).at("part");
+        EXPECT_EQ(json["length"], c.length);
+        EXPECT_EQ(json["left_out"]["gapped_linetypes"], 1);
+        EXPECT_EQ(json["left_out"]["gapped_length"], 14);
+        EXPECT_EQ(json["left_out"]["gapped_cut"], c.length > 40);
+    }
+}
+
 // A drawing that gives nothing, or may have lost something, never prices a job as length 0.
 TEST_F(EstimatePartTest, DrawingsThatGiveNothingAreErrors) {
     const std::pair<std::string, std::string> cases[] = {
@@ -208,6 +240,8 @@ TEST_F(EstimatePartTest, ProblemsAreReportedWithTheirStatus) {
         {{"--part", PathOf("square.nc"), "--contours", "--json"}, kExitUsage, "--contours"},
         {{"--contours"}, kExitUsage, "need --part"},
         {{"--layer", "A"}, kExitUsage, "need --part"},
+        {{"--linetypes", "all"}, kExitUsage, "need --part"},
+        {{"--part", PathOf("square.nc"), "--linetypes", "dashed"}, kExitUsage, "none of solid, all"},
     };
     for (const auto& c : cases) {
         const auto result = Run(c.args);
