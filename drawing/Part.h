@@ -37,6 +37,8 @@ struct PartSummary {
     int holes = 0;
     std::vector<Contour> contours;
     std::vector<Finding> warnings; // positions without the file
+    // The file line of every piece, contour after contour (Contour::firstPiece): which were joined.
+    std::vector<std::size_t> pieceSources;
 };
 
 enum class PartErrorCode {
