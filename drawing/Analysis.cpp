@@ -366,12 +366,17 @@ void WarnJunctions(const std::vector<Junction>& junctions, const std::vector<Ite
     for (const Junction& j : junctions) {
         if (reported++ == 20)
             break;
-        std::string lines;
+        std::vector<std::size_t> sources;
         for (std::uint32_t i : j.items)
-            lines += (lines.empty() ? "" : ", ") + std::to_string(pieces[items[i].piece].source);
-        warnings.push_back({FindingCode::EndsMeet,
-                            {std::to_string(j.items.size()), Number("%.3f", j.at.x), Number("%.3f", j.at.y), lines},
-                            {}});
+            sources.push_back(pieces[items[i].piece].source);
+        std::sort(sources.begin(), sources.end());
+        std::string lines;
+        for (std::size_t source : sources)
+            lines += (lines.empty() ? "" : ", ") + std::to_string(source);
+        // Rounded first: a point a hair below zero reads 0.000, not -0.000.
+        const auto coordinate = [](double v) { return Number("%.3f", std::round(v * 1000) / 1000 + 0.0); };
+        warnings.push_back(
+            {FindingCode::EndsMeet, {std::to_string(j.items.size()), coordinate(j.at.x), coordinate(j.at.y), lines}, {}});
     }
     if (junctions.size() > 20)
         warnings.push_back(Count(FindingCode::MoreEndsMeet, junctions.size() - 20));

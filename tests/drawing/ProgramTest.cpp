@@ -115,6 +115,55 @@ TEST(Programs, InchesAndTheLeastInputIncrement) {
     EXPECT_EQ(FindingText(taper.warnings.front()), "taper moves (U/V) counted by their XY path");
 }
 
+// Three holes, each cut from its centre: a 1 mm lead-in, a circle of radius 1 and the lead-out.
+// `move` takes the wire to each centre: a rapid move (G00) or a new origin (G92).
+std::string ThreeHoles(const std::string& move) {
+    std::string text = "G90 G92 X0 Y0\n";
+    for (int i = 0; i < 3; ++i) {
+        const std::string x = std::to_string(20 * i);
+        text += move + " X" + x + ". Y0\nG01 X" + std::to_string(20 * i + 1) + ". Y0\nG03 I-1. J0\nG01 X" + x +
+                ". Y0\n";
+    }
+    return text + "M02\n";
+}
+
+TEST(Programs, EveryCutPathIsOneThreadingAndOneStartHole) {
+    const double each = 2 + 2 * kPi;
+    const struct {
+        const char* name;
+        std::string text;
+        double length;
+        int holes;
+        std::string starts;
+    } cases[] = {
+        {"rapid moves", ThreeHoles("G00"), 3 * each, 3, "(0.000, 0.000), (20.000, 0.000), (40.000, 0.000)"},
+        {"G92", ThreeHoles("G92"), 3 * each, 3, "(0.000, 0.000), (20.000, 0.000), (40.000, 0.000)"},
+        // One hole cut three times, the machine stopped in between.
+        {"stops", "G92 X0 Y0\nG01 X1.\nG03 I-1. J0\nG01 X0\nM00\nG01 X1.\nG03 I-1. J0\nG01 X0\nM01\n"
+                  "G01 X1.\nG03 I-1. J0\nG01 X0\nM30\n",
+         3 * each, 3, "(0.000, 0.000), (0.000, 0.000), (0.000, 0.000)"},
+        // Two open cuts from the edge of the blank: threaded twice, closed or not.
+        {"open cuts", "G92 X0 Y0\nG01 X10.\nG00 X0 Y5.\nG01 X10.\nM30\n", 20, 2, "(0.000, 0.000), (0.000, 5.000)"},
+        // 3B: D stops the wire; the moves up to the next D are the jump to the next hole.
+        {"3B", "B1000B0B1000GXL1\nD\nB9000B0B9000GXL1\nD\nB1000B0B1000GXL1\nD\nB9000B0B9000GXL1\nD\n"
+               "B1000B0B1000GXL1\nDD\n",
+         3, 3, "(0.000, 0.000), (10.000, 0.000), (20.000, 0.000)"},
+        // Twelve moves of 0.010 mm, the tolerance, are all kept.
+        {"0.010 mm moves", "G92 X123.456 Y7.\nG91 G01 X.01\nX.01\nX.01\nX.01\nX.01\nX.01\nX.01\nX.01\nX.01\n"
+                           "X.01\nX.01\nX.01\nM02\n",
+         0.12, 1, "(123.456, 7.000)"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadPartBytes(c.name, c.text);
+        ASSERT_TRUE(std::holds_alternative<PartSummary>(read)) << c.name << ": " << PartErrorText(std::get<PartError>(read));
+        const PartSummary& part = std::get<PartSummary>(read);
+        EXPECT_NEAR(part.length, c.length, 1e-9) << c.name;
+        EXPECT_EQ(part.holes, c.holes) << c.name;
+        EXPECT_TRUE(part.warnings.empty()) << c.name << ": " << FindingText(part.warnings.front());
+        EXPECT_EQ(PartTextLines(part).back(), "start holes: one per cut path, at " + c.starts) << c.name;
+    }
+}
+
 TEST(Programs, RefuseGarbageSayingWhereAndWhat) {
     const std::pair<const char*, const char*> cases[] = {
         {"B10 B20 BXX GX L1", "p:1:10: expected the count direction GX or GY, found \"XX GX L1\""},

@@ -81,7 +81,9 @@ TEST_F(EstimatePartTest, PartGivesTheSameEstimateAsTypedValues) {
         EXPECT_EQ(fromPart.status, kExitOk);
         EXPECT_EQ(fromPart.err, "");
         EXPECT_EQ(fromPart.out, "table: MS0.3.dat\npart: " + PathOf("square.nc") +
-                                    "\nlength: 40.000\ncorners: 4\nholes: 1\n" + EstimateLines(typed.out))
+                                    "\nlength: 40.000\ncorners: 4\nholes: 1\n"
+                                    "start holes: one per cut path, at (0.000, 0.000)\n" +
+                                    EstimateLines(typed.out))
             << c.extra.size();
     }
 }
