@@ -207,8 +207,8 @@ std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
         const auto check = [&](Vec2 from, Vec2 to) {
             grid.ForNear(from, to, [&](std::uint32_t id) {
                 const Item& other = items[id];
-                duplicate = duplicate || (other.kind == item.kind && near(other.start, from) &&
-                                          near(other.end, to) && near(other.mid, item.mid));
+                duplicate = duplicate || (other.kind == item.kind && near(other.start, from) && near(other.end, to) &&
+                                          near(other.mid, item.mid));
             });
         };
         check(item.start, item.end);
@@ -353,8 +353,8 @@ private:
 };
 
 // The file lines of a contour's pieces, in its order.
-void AddSources(const std::vector<Item>& items, const std::vector<Piece>& pieces,
-                std::span<const std::uint32_t> order, Analysis& result) {
+void AddSources(const std::vector<Item>& items, const std::vector<Piece>& pieces, std::span<const std::uint32_t> order,
+                Analysis& result) {
     result.contours.back().firstPiece = result.pieceSources.size();
     for (std::uint32_t i : order)
         result.pieceSources.push_back(pieces[items[i].piece].source);
@@ -375,8 +375,9 @@ void WarnJunctions(const std::vector<Junction>& junctions, const std::vector<Ite
             lines += (lines.empty() ? "" : ", ") + std::to_string(source);
         // Rounded first: a point a hair below zero reads 0.000, not -0.000.
         const auto coordinate = [](double v) { return Number("%.3f", std::round(v * 1000) / 1000 + 0.0); };
-        warnings.push_back(
-            {FindingCode::EndsMeet, {std::to_string(j.items.size()), coordinate(j.at.x), coordinate(j.at.y), lines}, {}});
+        warnings.push_back({FindingCode::EndsMeet,
+                            {std::to_string(j.items.size()), coordinate(j.at.x), coordinate(j.at.y), lines},
+                            {}});
     }
     if (junctions.size() > 20)
         warnings.push_back(Count(FindingCode::MoreEndsMeet, junctions.size() - 20));
@@ -520,8 +521,7 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
         std::vector<std::uint32_t> order;
         while (j < paths.size() && pieces[paths[j].piece].path == pieces[paths[i].piece].path)
             order.push_back(static_cast<std::uint32_t>(j++));
-        const bool closed =
-            Distance(paths[order.front()].start, paths[order.back()].end) <= tolerance * (1 + kSlack);
+        const bool closed = Distance(paths[order.front()].start, paths[order.back()].end) <= tolerance * (1 + kSlack);
         result.contours.push_back(Measure(paths, pieces, order, closed, options.cornerAngle));
         result.contours.back().cutPath = true;
         AddSources(paths, pieces, order, result);

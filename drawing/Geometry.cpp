@@ -61,7 +61,8 @@ Vec2 EvaluateSpline(const Spline& s, double t, Vec2* derivative = nullptr) {
     double dx = 0, dy = 0, dw = 0;
     for (int r = 1; r <= p; ++r) {
         if (r == p && derivative != nullptr) {
-            const double span = s.knots[static_cast<std::size_t>(k + 1)] - s.knots[static_cast<std::size_t>(k)];
+            const auto at = static_cast<std::size_t>(k);
+            const double span = s.knots[at + 1] - s.knots[at];
             const double f = span > 0 ? p / span : 0.0;
             dx = f * (hx[last] - hx[last - 1]);
             dy = f * (hy[last] - hy[last - 1]);
@@ -143,8 +144,7 @@ template <class Speed> double Gauss(const Speed& speed, double a, double b) {
 // agree with the whole within its share of an absolute bound (0.1 um over the curve) or, for a
 // huge curve, a relative one. The guard stops only a pathological curve (wild knots or weights), and
 // grows with the work each point costs so no curve takes more than a moment.
-template <class Speed>
-double AdaptiveLength(const Speed& speed, const std::vector<double>& cuts, long guard) {
+template <class Speed> double AdaptiveLength(const Speed& speed, const std::vector<double>& cuts, long guard) {
     constexpr double kAbsolute = 1e-7; // mm
     constexpr double kRelative = 1e-12;
     struct Interval {

@@ -154,7 +154,8 @@ TEST(Analysis, CurvesMeasureToAMicrometreAtAnySize) {
         Piece piece;
         double length;
     } cases[] = {
-        {"circle as ellipse", Piece{Ellipse{{3, 4}, {500, 0}, {0, 500}, 0, 2 * std::numbers::pi}}, 1000 * std::numbers::pi},
+        {"circle as ellipse", Piece{Ellipse{{3, 4}, {500, 0}, {0, 500}, 0, 2 * std::numbers::pi}},
+         1000 * std::numbers::pi},
         {"circle as ellipse, backwards", Piece{Ellipse{{0, 0}, {0, 500}, {-500, 0}, 2 * std::numbers::pi, 0}},
          1000 * std::numbers::pi},
         {"rational circle", Piece{CircleSpline(500)}, 1000 * std::numbers::pi},
@@ -177,6 +178,7 @@ TEST(Analysis, AWildSplineEndsInAMoment) {
 TEST(Analysis, APieceAsLongAsTheToleranceIsKept) {
     // Twelve moves of 0.010 mm at awkward coordinates: the sums come out a hair either side.
     std::vector<Piece> pieces;
+    pieces.reserve(12);
     for (int i = 0; i < 12; ++i)
         pieces.push_back(L({123.456 + 0.01 * i, 77.7}, {123.456 + 0.01 * (i + 1), 77.7}, 0));
     const Analysis a = Analyse(pieces, {});
@@ -199,9 +201,10 @@ TEST(Analysis, MovingTheDrawingChangesNothing) {
     EXPECT_TRUE(Warned(first, "2 duplicate entities counted once"));
     EXPECT_TRUE(Warned(first, "gap of 0.012 mm"));
     EXPECT_TRUE(Warned(first, "3 ends meet"));
-    for (const Vec2 shift : {Vec2{0.004, 0.003}, Vec2{0.0051, -0.0049}, Vec2{-0.00999, 0.00501},
-                             Vec2{1000.005, -7.3}, Vec2{12345.6789, 9876.54321}, Vec2{-98765.4321, 0.0025}}) {
+    for (const Vec2 shift : {Vec2{0.004, 0.003}, Vec2{0.0051, -0.0049}, Vec2{-0.00999, 0.00501}, Vec2{1000.005, -7.3},
+                             Vec2{12345.6789, 9876.54321}, Vec2{-98765.4321, 0.0025}}) {
         std::vector<Piece> moved;
+        moved.reserve(pieces.size());
         for (const Piece& p : pieces)
             moved.push_back(Transformed(p, Affine::Translate(shift.x, shift.y)));
         const Analysis a = Analyse(moved, {});

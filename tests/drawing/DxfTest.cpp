@@ -212,7 +212,7 @@ struct ErrorCase {
 
 TEST(Dxf, RefusesWhatIsNotAnAsciiDxfSayingWhereAndWhat) {
     const ErrorCase cases[] = {
-        {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "\x00\x00", PartErrorCode::BinaryDxf,
+        {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(2, '\0'), PartErrorCode::BinaryDxf,
          "d.dxf: expected an ASCII DXF; binary DXF is not supported"},
         {Entities("0\nLINE\nx\n0\n"), PartErrorCode::BadDxf,
          "d.dxf:7: expected a group code (an integer from -5 to 1071), found \"x\""},
