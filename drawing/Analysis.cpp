@@ -122,8 +122,10 @@ public:
     void Add(Vec2 p, std::uint32_t id) { m_table.Add(CellTable::Key<2>({m_axis.Of(p.x), m_axis.Of(p.y)}), id); }
 
     template <class F> void ForNear(Vec2 p, const F& f) const {
-        for (std::int64_t x = m_axis.Low(p.x); x <= m_axis.High(p.x); ++x)
-            for (std::int64_t y = m_axis.Low(p.y); y <= m_axis.High(p.y); ++y)
+        const std::int64_t x0 = m_axis.Low(p.x), x1 = m_axis.High(p.x);
+        const std::int64_t y0 = m_axis.Low(p.y), y1 = m_axis.High(p.y);
+        for (std::int64_t x = x0; x <= x1; ++x)
+            for (std::int64_t y = y0; y <= y1; ++y)
                 m_table.ForCell(CellTable::Key<2>({x, y}), f);
     }
 
@@ -144,10 +146,14 @@ public:
     }
 
     template <class F> void ForNear(Vec2 a, Vec2 b, const F& f) const {
-        for (std::int64_t ax = m_axis.Low(a.x); ax <= m_axis.High(a.x); ++ax)
-            for (std::int64_t ay = m_axis.Low(a.y); ay <= m_axis.High(a.y); ++ay)
-                for (std::int64_t bx = m_axis.Low(b.x); bx <= m_axis.High(b.x); ++bx)
-                    for (std::int64_t by = m_axis.Low(b.y); by <= m_axis.High(b.y); ++by)
+        const std::int64_t ax0 = m_axis.Low(a.x), ax1 = m_axis.High(a.x), ay0 = m_axis.Low(a.y),
+                           ay1 = m_axis.High(a.y);
+        const std::int64_t bx0 = m_axis.Low(b.x), bx1 = m_axis.High(b.x), by0 = m_axis.Low(b.y),
+                           by1 = m_axis.High(b.y);
+        for (std::int64_t ax = ax0; ax <= ax1; ++ax)
+            for (std::int64_t ay = ay0; ay <= ay1; ++ay)
+                for (std::int64_t bx = bx0; bx <= bx1; ++bx)
+                    for (std::int64_t by = by0; by <= by1; ++by)
                         m_table.ForCell(CellTable::Key<4>({ax, ay, bx, by}), f);
     }
 
@@ -155,6 +161,12 @@ private:
     CellAxis m_axis;
     CellTable m_table;
 };
+
+// Squared distances where only a comparison is needed: no square root per candidate.
+double Distance2(Vec2 a, Vec2 b) {
+    const Vec2 d = a - b;
+    return d.x * d.x + d.y * d.y;
+}
 
 double TurnDegrees(Vec2 from, Vec2 to) {
     const double dot = std::clamp(from.x * to.x + from.y * to.y, -1.0, 1.0);
@@ -199,8 +211,9 @@ void SortCanonically(std::vector<Item>& items, std::vector<Piece>& pieces) {
 // decide, so where the drawing sits does not change which pieces are one.
 std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
     const double reach = tolerance * (1 + kSlack);
+    const double reach2 = reach * reach;
     EndPairGrid grid(reach, items.size());
-    const auto near = [reach](Vec2 a, Vec2 b) { return Distance(a, b) <= reach; };
+    const auto near = [reach2](Vec2 a, Vec2 b) { return Distance2(a, b) <= reach2; };
     std::uint32_t kept = 0;
     for (const Item& item : items) {
         bool duplicate = false;
@@ -274,19 +287,27 @@ public:
     // Every point where three or more ends met, once, in canonical order. Each end of every piece
     // was looked at once while chaining: where a contour was extended, ended or closed.
     std::vector<Junction> Junctions() const {
-        std::vector<std::uint32_t> firsts = m_junctions;
-        std::sort(firsts.begin(), firsts.end());
-        firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
-        std::vector<Junction> out;
-        for (std::uint32_t first : firsts) {
-            Junction j{EndAt(first), {}};
+        std::vector<std::pair<std::uint32_t, Junction>> found;
+        for (std::uint32_t end : m_junctions) {
+            // Named by the lowest end near the point, whichever side the chaining came from.
+            std::uint32_t lowest = end;
+            m_ends.ForNear(EndAt(end), [&](std::uint32_t id) {
+                if (Distance(EndAt(end), EndAt(id)) <= m_reach)
+                    lowest = std::min(lowest, id);
+            });
+            Junction j{EndAt(lowest), {}};
             m_ends.ForNear(j.at, [&](std::uint32_t id) {
                 if (Distance(j.at, EndAt(id)) <= m_reach)
                     j.items.push_back(id / 2);
             });
             std::sort(j.items.begin(), j.items.end());
-            out.push_back(std::move(j));
+            found.emplace_back(lowest, std::move(j));
         }
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Junction> out;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (i == 0 || found[i].first != found[i - 1].first)
+                out.push_back(std::move(found[i].second));
         return out;
     }
 
@@ -300,8 +321,10 @@ private:
         const bool closes = length > 2 * m_tolerance && Distance(To(last), From(first)) <= m_reach;
         if (closes) {
             std::uint32_t count = 0, lowest = UINT32_MAX;
-            m_ends.ForNear(To(last), [&](std::uint32_t id) {
-                if (Distance(To(last), EndAt(id)) <= m_reach) {
+            const Vec2 p = To(last);
+            const double reach2 = m_reach * m_reach;
+            m_ends.ForNear(p, [&](std::uint32_t id) {
+                if (Distance2(p, EndAt(id)) <= reach2) {
                     ++count;
                     lowest = std::min(lowest, id);
                 }
@@ -317,20 +340,24 @@ private:
         const Vec2 p = forward ? To(at) : From(at);
         std::uint32_t best = UINT32_MAX;
         double bestDistance = 0;
-        std::uint32_t count = 0, lowest = UINT32_MAX;
+        // The end at p and the unused ends near it: the first time a chain comes to a point, the
+        // other pieces that end there are all unused (a used one would have come to it already).
+        std::uint32_t count = 1;
+        const double reach2 = m_reach * m_reach;
         m_ends.ForNear(p, [&](std::uint32_t id) {
-            const double d = Distance(p, EndAt(id));
-            if (d > m_reach)
+            if (m_used[id / 2])
+                return;
+            const double d = Distance2(p, EndAt(id)); // squared: the nearest is the same
+            if (d > reach2)
                 return;
             ++count;
-            lowest = std::min(lowest, id);
-            if (!m_used[id / 2] && (best == UINT32_MAX || d < bestDistance || (d == bestDistance && id < best))) {
+            if (best == UINT32_MAX || d < bestDistance || (d == bestDistance && id < best)) {
                 best = id;
                 bestDistance = d;
             }
         });
         if (count >= 3)
-            m_junctions.push_back(lowest);
+            m_junctions.push_back(forward ? 2 * at + (m_reversed[at] ? 0 : 1) : 2 * at + (m_reversed[at] ? 1 : 0));
         if (best == UINT32_MAX)
             return false;
         const std::uint32_t piece = best / 2;
@@ -349,7 +376,7 @@ private:
     std::vector<bool> m_used;
     std::vector<bool> m_reversed;
     PointGrid m_ends;
-    std::vector<std::uint32_t> m_junctions; // lowest end id of each, possibly repeated
+    std::vector<std::uint32_t> m_junctions; // an end at each, possibly repeated
 };
 
 // The file lines of a contour's pieces, in its order.
