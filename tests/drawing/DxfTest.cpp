@@ -142,6 +142,18 @@ TEST(Dxf, LongSplineMeasuresAsADenseSampleOfIt) {
     EXPECT_NEAR(part.length, reference, 1e-6);
 }
 
+TEST(Dxf, SplineOfDegree50IsMeasured) {
+    // A Bezier curve of degree 50 with its control points evenly on a straight line: 50 mm long.
+    std::string body = "0\nSPLINE\n8\n0\n71\n50\n72\n102\n73\n51\n";
+    for (int i = 0; i < 102; ++i)
+        body.append("40\n").append(i < 51 ? "0" : "1").append("\n");
+    for (int i = 0; i <= 50; ++i)
+        body.append("10\n").append(std::to_string(i)).append("\n20\n0\n");
+    const auto part = std::get<PartSummary>(ReadPartBytes("s.dxf", Entities(body)));
+    EXPECT_NEAR(part.length, 50, 1e-6);
+    EXPECT_TRUE(part.warnings.empty());
+}
+
 TEST(Dxf, Polyline2dWithBulgesAndSplineFrameIsMeasuredOnTheCurve) {
     // A half-disc: a bulge 1 arc from (0,0) to (20,0), then back along the diameter; the vertex
     // flagged 16 is a spline frame point off the curve.
