@@ -142,8 +142,9 @@ template <class Speed> double Gauss(const Speed& speed, double a, double b) {
 
 // The length to well under a micrometre at any size: each interval is halved until its two halves
 // agree with the whole within its share of an absolute bound (0.1 um over the curve) or, for a
-// huge curve, a relative one. The guard stops only a pathological curve (wild knots or weights), and
-// grows with the work each point costs so no curve takes more than a moment.
+// huge curve, a relative one. The guard stops only a pathological curve (wild knots or weights); it
+// allows fewer intervals the more a point costs (de Boor's work grows with the degree's square), so
+// no curve takes more than a moment.
 template <class Speed> double AdaptiveLength(const Speed& speed, const std::vector<double>& cuts, long guard) {
     constexpr double kAbsolute = 1e-7; // mm
     constexpr double kRelative = 1e-12;
@@ -203,7 +204,7 @@ double CurveLength(const Piece& piece) {
         return Norm(d);
     };
     const long work = (static_cast<long>(s.degree) + 1) * (s.degree + 1);
-    return AdaptiveLength(speed, cuts, std::max<long>(64 * static_cast<long>(cuts.size()), (1L << 22) / work));
+    return AdaptiveLength(speed, cuts, std::max<long>(64 * static_cast<long>(cuts.size()), (1L << 20) / work));
 }
 
 Vec2 Unit(Vec2 v) {
