@@ -146,10 +146,8 @@ public:
     }
 
     template <class F> void ForNear(Vec2 a, Vec2 b, const F& f) const {
-        const std::int64_t ax0 = m_axis.Low(a.x), ax1 = m_axis.High(a.x), ay0 = m_axis.Low(a.y),
-                           ay1 = m_axis.High(a.y);
-        const std::int64_t bx0 = m_axis.Low(b.x), bx1 = m_axis.High(b.x), by0 = m_axis.Low(b.y),
-                           by1 = m_axis.High(b.y);
+        const std::int64_t ax0 = m_axis.Low(a.x), ax1 = m_axis.High(a.x), ay0 = m_axis.Low(a.y), ay1 = m_axis.High(a.y);
+        const std::int64_t bx0 = m_axis.Low(b.x), bx1 = m_axis.High(b.x), by0 = m_axis.Low(b.y), by1 = m_axis.High(b.y);
         for (std::int64_t ax = ax0; ax <= ax1; ++ax)
             for (std::int64_t ay = ay0; ay <= ay1; ++ay)
                 for (std::int64_t bx = bx0; bx <= bx1; ++bx)
