@@ -110,6 +110,8 @@ enum class FindingCode {
     GapNotClosed,       // gap mm, x, y
     MoreGapsNotClosed,  // count
     ImplausibleExtents, // width mm, height mm
+    EndsMeet,           // count of ends, x, y, file lines of the pieces
+    MoreEndsMeet,       // count
 
     // Settings files (kio-rates.ini, jobs files); the position's field is the key or column.
     LineNotKeyValue,

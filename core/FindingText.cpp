@@ -176,6 +176,10 @@ const char* FindingName(FindingCode code) {
         return "more_gaps_not_closed";
     case FindingCode::ImplausibleExtents:
         return "implausible_extents";
+    case FindingCode::EndsMeet:
+        return "ends_meet";
+    case FindingCode::MoreEndsMeet:
+        return "more_ends_meet";
     case FindingCode::LineNotKeyValue:
         return "line_not_key_value";
     case FindingCode::KeyMissing:
@@ -379,6 +383,11 @@ std::string Words(const Finding& finding) {
         return v(0) + " more gaps not closed";
     case FindingCode::ImplausibleExtents:
         return "part extents " + v(0) + " x " + v(1) + " mm are implausible for wire cutting; check the drawing's unit";
+    case FindingCode::EndsMeet:
+        return v(0) + " ends meet at (" + v(1) + ", " + v(2) + ") (pieces of lines " + v(3) +
+               "): the nearest were paired; see --contours";
+    case FindingCode::MoreEndsMeet:
+        return v(0) + " more points where three or more ends meet";
     case FindingCode::LineNotKeyValue:
         return "expected 'key = value' or a '#' comment";
     case FindingCode::KeyMissing:

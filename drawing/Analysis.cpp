@@ -41,38 +41,47 @@ Finding Count(FindingCode code, std::size_t n) {
     return {code, {std::to_string(n)}, {}};
 }
 
-// Cells of a grid four times as big as the search radius: a point's neighbours within the radius
-// lie in the one to four cells its search box touches, on average two and a quarter. An
-// open-addressed table of cells, each slot holding a 32-bit key of its cell and the head of its
-// list of ids (8 bytes: one cache line to look a cell up), so a million points cost no allocation
-// each.
-class PointGrid {
+// Rounding in the last digits of a coordinate does not decide: a distance or a length within a
+// ten-millionth of the tolerance (a nanometre at 0.01 mm) counts as equal to it.
+constexpr double kSlack = 1e-7;
+
+// An open-addressed table of grid cells, each slot holding a 32-bit key of its cell and the head of
+// its list of ids (8 bytes: one cache line to look a cell up), so a million entries cost no
+// allocation each. Cells whose keys collide share a list; the callers check distances anyway.
+class CellTable {
 public:
-    PointGrid(double radius, std::size_t points) : m_radius(radius), m_cell(4 * radius) {
+    explicit CellTable(std::size_t entries) {
         std::size_t size = 16;
-        while (size < 2 * points)
+        while (size < 2 * entries)
             size *= 2;
         ReserveLarge(m_slots, size);
-        ReserveLarge(m_next, points);
+        ReserveLarge(m_next, entries);
         m_slots.assign(size, Slot{});
-        m_next.assign(points, kNone);
+        m_next.assign(entries, kNone);
     }
 
-    void Add(Vec2 p, std::uint32_t id) {
-        const std::uint32_t key = Key(Cell(p.x), Cell(p.y));
+    void Add(std::uint32_t key, std::uint32_t id) {
         Slot& slot = m_slots[Find(key)];
         slot.key = key;
         m_next[id] = slot.head;
         slot.head = id;
     }
+    template <class F> void ForCell(std::uint32_t key, const F& f) const {
+        for (std::uint32_t id = m_slots[Find(key)].head; id != kNone; id = m_next[id])
+            f(id);
+    }
 
-    template <class F> void ForNear(Vec2 p, const F& f) const {
-        const std::int64_t x0 = Cell(p.x - m_radius), y0 = Cell(p.y - m_radius);
-        const std::int64_t x1 = Cell(p.x + m_radius), y1 = Cell(p.y + m_radius);
-        for (std::int64_t x = x0; x <= x1; ++x)
-            for (std::int64_t y = y0; y <= y1; ++y)
-                for (std::uint32_t id = m_slots[Find(Key(x, y))].head; id != kNone; id = m_next[id])
-                    f(id);
+    // Never 0, which marks a free slot.
+    template <std::size_t N> static std::uint32_t Key(const std::array<std::int64_t, N>& cells) {
+        static constexpr std::uint64_t kMix[] = {0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
+                                                 0x27D4EB2F165667C5ULL};
+        std::uint64_t k = 0;
+        for (std::size_t i = 0; i < N; ++i)
+            k ^= static_cast<std::uint64_t>(cells[i]) * kMix[i];
+        k ^= k >> 32;
+        k *= 0xD6E8FEB86659FD93ULL;
+        const auto key = static_cast<std::uint32_t>(k >> 32);
+        return key == 0 ? 1 : key;
     }
 
 private:
@@ -83,19 +92,6 @@ private:
         std::uint32_t head = kNone;
     };
 
-    std::int64_t Cell(double v) const {
-        return static_cast<std::int64_t>(std::floor(std::clamp(v / m_cell, -1e15, 1e15)));
-    }
-    // Never 0, which marks a free slot.
-    static std::uint32_t Key(std::int64_t x, std::int64_t y) {
-        std::uint64_t k = (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL) ^
-                          (static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4FULL);
-        k ^= k >> 32;
-        k *= 0xD6E8FEB86659FD93ULL;
-        const auto key = static_cast<std::uint32_t>(k >> 32);
-        return key == 0 ? 1 : key;
-    }
-    // Cells whose keys collide share a list; the caller checks distances anyway.
     std::size_t Find(std::uint32_t key) const {
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t i = (key * std::size_t{0x9E3779B1}) & mask;; i = (i + 1) & mask) {
@@ -104,11 +100,71 @@ private:
         }
     }
 
-    double m_radius;
-    double m_cell;
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_next;
 };
+
+// The cells of a grid `scale` times as big as the search radius along one axis: a coordinate's
+// neighbours within the radius lie in the one or two cells its search interval touches.
+struct CellAxis {
+    double radius, cell;
+    std::int64_t Of(double v) const { return static_cast<std::int64_t>(std::floor(std::clamp(v / cell, -1e15, 1e15))); }
+    std::int64_t Low(double v) const { return Of(v - radius); }
+    std::int64_t High(double v) const { return Of(v + radius); }
+};
+
+// Points by cells four times as big as the search radius: a point's neighbours within the radius
+// lie in the one to four cells its search box touches, on average two and a quarter.
+class PointGrid {
+public:
+    PointGrid(double radius, std::size_t points) : m_axis{radius, 4 * radius}, m_table(points) {}
+
+    void Add(Vec2 p, std::uint32_t id) { m_table.Add(CellTable::Key<2>({m_axis.Of(p.x), m_axis.Of(p.y)}), id); }
+
+    template <class F> void ForNear(Vec2 p, const F& f) const {
+        const std::int64_t x0 = m_axis.Low(p.x), x1 = m_axis.High(p.x);
+        const std::int64_t y0 = m_axis.Low(p.y), y1 = m_axis.High(p.y);
+        for (std::int64_t x = x0; x <= x1; ++x)
+            for (std::int64_t y = y0; y <= y1; ++y)
+                m_table.ForCell(CellTable::Key<2>({x, y}), f);
+    }
+
+private:
+    CellAxis m_axis;
+    CellTable m_table;
+};
+
+// Pieces by the cells of both their ends, sixteen times as big as the search radius: a piece whose
+// ends are both near another's lies in one cell pair of the few that the two search boxes touch,
+// so pieces that merely share one end (a fan of lines from a centre) never meet in a lookup.
+class EndPairGrid {
+public:
+    EndPairGrid(double radius, std::size_t pieces) : m_axis{radius, 16 * radius}, m_table(pieces) {}
+
+    void Add(Vec2 a, Vec2 b, std::uint32_t id) {
+        m_table.Add(CellTable::Key<4>({m_axis.Of(a.x), m_axis.Of(a.y), m_axis.Of(b.x), m_axis.Of(b.y)}), id);
+    }
+
+    template <class F> void ForNear(Vec2 a, Vec2 b, const F& f) const {
+        const std::int64_t ax0 = m_axis.Low(a.x), ax1 = m_axis.High(a.x), ay0 = m_axis.Low(a.y), ay1 = m_axis.High(a.y);
+        const std::int64_t bx0 = m_axis.Low(b.x), bx1 = m_axis.High(b.x), by0 = m_axis.Low(b.y), by1 = m_axis.High(b.y);
+        for (std::int64_t ax = ax0; ax <= ax1; ++ax)
+            for (std::int64_t ay = ay0; ay <= ay1; ++ay)
+                for (std::int64_t bx = bx0; bx <= bx1; ++bx)
+                    for (std::int64_t by = by0; by <= by1; ++by)
+                        m_table.ForCell(CellTable::Key<4>({ax, ay, bx, by}), f);
+    }
+
+private:
+    CellAxis m_axis;
+    CellTable m_table;
+};
+
+// Squared distances where only a comparison is needed: no square root per candidate.
+double Distance2(Vec2 a, Vec2 b) {
+    const Vec2 d = a - b;
+    return d.x * d.x + d.y * d.y;
+}
 
 double TurnDegrees(Vec2 from, Vec2 to) {
     const double dot = std::clamp(from.x * to.x + from.y * to.y, -1.0, 1.0);
@@ -148,60 +204,51 @@ void SortCanonically(std::vector<Item>& items, std::vector<Piece>& pieces) {
     });
 }
 
-// Pieces whose ends and middle snap to the same grid points are one; the first is kept.
+// Pieces of one kind whose ends (either way round) and middles lie within the tolerance of each
+// other's are one; of such pieces the first in the canonical order is kept. Distances, not a grid,
+// decide, so where the drawing sits does not change which pieces are one.
 std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
-    using Key = std::array<std::int64_t, 7>;
-    const auto snap = [tolerance](double v) {
-        return static_cast<std::int64_t>(std::llround(std::clamp(v / tolerance, -1e15, 1e15)));
-    };
-    // Worked out again where tags meet rather than kept for every piece.
-    const auto keyOf = [&snap](const Item& item) {
-        return Key{snap(item.start.x),
-                   snap(item.start.y),
-                   snap(item.end.x),
-                   snap(item.end.y),
-                   snap(item.mid.x),
-                   snap(item.mid.y),
-                   static_cast<std::int64_t>(item.kind)};
-    };
-    // The kept pieces by their key's hash, in an open-addressed table; pieces are taken in order,
-    // so of equal ones the first is kept, and moved down over the dropped ones at once.
-    struct Slot {
-        std::uint32_t tag = 0;
-        std::uint32_t kept = UINT32_MAX; // UINT32_MAX: free
-    };
-    std::size_t size = 16;
-    while (size < 2 * items.size())
-        size *= 2;
-    std::vector<Slot> table;
-    ReserveLarge(table, size);
-    table.assign(size, Slot{});
+    const double reach = tolerance * (1 + kSlack);
+    const double reach2 = reach * reach;
+    EndPairGrid grid(reach, items.size());
+    const auto near = [reach2](Vec2 a, Vec2 b) { return Distance2(a, b) <= reach2; };
     std::uint32_t kept = 0;
     for (const Item& item : items) {
-        const Key key = keyOf(item);
-        std::uint64_t h = 1469598103934665603ULL;
-        for (std::int64_t v : key)
-            h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ULL;
-        const auto tag = static_cast<std::uint32_t>(h >> 32);
-        std::size_t slot = (h ^ (h >> 29)) & (size - 1);
         bool duplicate = false;
-        for (; !duplicate && table[slot].kept != UINT32_MAX; slot = (slot + 1) & (size - 1))
-            duplicate = table[slot].tag == tag && keyOf(items[table[slot].kept]) == key;
+        const auto check = [&](Vec2 from, Vec2 to) {
+            grid.ForNear(from, to, [&](std::uint32_t id) {
+                const Item& other = items[id];
+                duplicate = duplicate || (other.kind == item.kind && near(other.start, from) && near(other.end, to) &&
+                                          near(other.mid, item.mid));
+            });
+        };
+        check(item.start, item.end);
+        // Canonical order puts the lower x first: a duplicate the other way round has both ends
+        // within two tolerances in x.
+        if (!duplicate && std::abs(item.start.x - item.end.x) <= 2 * reach)
+            check(item.end, item.start);
         if (duplicate)
             continue;
-        table[slot] = {tag, kept};
-        items[kept++] = item;
+        items[kept] = item;
+        grid.Add(item.start, item.end, kept++);
     }
     const std::size_t dropped = items.size() - kept;
     items.resize(kept);
     return dropped;
 }
 
+// Three or more piece ends within the tolerance of one point: the chaining pairs the nearest, and
+// the user should look at which.
+struct Junction {
+    Vec2 at;
+    std::vector<std::uint32_t> items; // the pieces whose ends meet there, in canonical order
+};
+
 class Chainer {
 public:
     Chainer(const std::vector<Item>& items, double tolerance)
-        : m_items(items), m_tolerance(tolerance), m_used(items.size(), false), m_reversed(items.size(), false),
-          m_ends(tolerance, items.size() * 2) {
+        : m_items(items), m_tolerance(tolerance), m_reach(tolerance * (1 + kSlack)), m_used(items.size(), false),
+          m_reversed(items.size(), false), m_ends(m_reach, items.size() * 2) {
         for (std::uint32_t i = 0; i < items.size(); ++i) {
             m_ends.Add(items[i].start, 2 * i);
             m_ends.Add(items[i].end, 2 * i + 1);
@@ -235,12 +282,55 @@ public:
         return m_reversed;
     }
 
+    // Every point where three or more ends met, once, in canonical order. Each end of every piece
+    // was looked at once while chaining: where a contour was extended, ended or closed.
+    std::vector<Junction> Junctions() const {
+        std::vector<std::pair<std::uint32_t, Junction>> found;
+        for (std::uint32_t end : m_junctions) {
+            // Named by the lowest end near the point, whichever side the chaining came from.
+            std::uint32_t lowest = end;
+            m_ends.ForNear(EndAt(end), [&](std::uint32_t id) {
+                if (Distance(EndAt(end), EndAt(id)) <= m_reach)
+                    lowest = std::min(lowest, id);
+            });
+            Junction j{EndAt(lowest), {}};
+            m_ends.ForNear(j.at, [&](std::uint32_t id) {
+                if (Distance(j.at, EndAt(id)) <= m_reach)
+                    j.items.push_back(id / 2);
+            });
+            std::sort(j.items.begin(), j.items.end());
+            found.emplace_back(lowest, std::move(j));
+        }
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Junction> out;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (i == 0 || found[i].first != found[i - 1].first)
+                out.push_back(std::move(found[i].second));
+        return out;
+    }
+
 private:
     Vec2 From(std::uint32_t i) const { return m_reversed[i] ? m_items[i].end : m_items[i].start; }
     Vec2 To(std::uint32_t i) const { return m_reversed[i] ? m_items[i].start : m_items[i].end; }
+    // An end by its id in the grid: twice the piece, plus one for its end.
+    Vec2 EndAt(std::uint32_t id) const { return (id % 2) != 0 ? m_items[id / 2].end : m_items[id / 2].start; }
 
-    bool Closes(std::uint32_t first, std::uint32_t last, double length) const {
-        return length > 2 * m_tolerance && Distance(To(last), From(first)) <= m_tolerance;
+    bool Closes(std::uint32_t first, std::uint32_t last, double length) {
+        const bool closes = length > 2 * m_tolerance && Distance(To(last), From(first)) <= m_reach;
+        if (closes) {
+            std::uint32_t count = 0, lowest = UINT32_MAX;
+            const Vec2 p = To(last);
+            const double reach2 = m_reach * m_reach;
+            m_ends.ForNear(p, [&](std::uint32_t id) {
+                if (Distance2(p, EndAt(id)) <= reach2) {
+                    ++count;
+                    lowest = std::min(lowest, id);
+                }
+            });
+            if (count >= 3)
+                m_junctions.push_back(lowest);
+        }
+        return closes;
     }
 
     // Adds the nearest unused piece at the free end of `at` (forward: its end, else its start).
@@ -248,16 +338,24 @@ private:
         const Vec2 p = forward ? To(at) : From(at);
         std::uint32_t best = UINT32_MAX;
         double bestDistance = 0;
+        // The end at p and the unused ends near it: the first time a chain comes to a point, the
+        // other pieces that end there are all unused (a used one would have come to it already).
+        std::uint32_t count = 1;
+        const double reach2 = m_reach * m_reach;
         m_ends.ForNear(p, [&](std::uint32_t id) {
-            const std::uint32_t piece = id / 2;
-            if (m_used[piece])
+            if (m_used[id / 2])
                 return;
-            const double d = Distance(p, (id % 2) ? m_items[piece].end : m_items[piece].start);
-            if (d <= m_tolerance && (best == UINT32_MAX || d < bestDistance || (d == bestDistance && id < best))) {
+            const double d = Distance2(p, EndAt(id)); // squared: the nearest is the same
+            if (d > reach2)
+                return;
+            ++count;
+            if (best == UINT32_MAX || d < bestDistance || (d == bestDistance && id < best)) {
                 best = id;
                 bestDistance = d;
             }
         });
+        if (count >= 3)
+            m_junctions.push_back(forward ? 2 * at + (m_reversed[at] ? 0 : 1) : 2 * at + (m_reversed[at] ? 1 : 0));
         if (best == UINT32_MAX)
             return false;
         const std::uint32_t piece = best / 2;
@@ -272,10 +370,43 @@ private:
 
     const std::vector<Item>& m_items;
     double m_tolerance;
+    double m_reach;
     std::vector<bool> m_used;
     std::vector<bool> m_reversed;
     PointGrid m_ends;
+    std::vector<std::uint32_t> m_junctions; // an end at each, possibly repeated
 };
+
+// The file lines of a contour's pieces, in its order.
+void AddSources(const std::vector<Item>& items, const std::vector<Piece>& pieces, std::span<const std::uint32_t> order,
+                Analysis& result) {
+    result.contours.back().firstPiece = result.pieceSources.size();
+    for (std::uint32_t i : order)
+        result.pieceSources.push_back(pieces[items[i].piece].source);
+}
+
+void WarnJunctions(const std::vector<Junction>& junctions, const std::vector<Item>& items,
+                   const std::vector<Piece>& pieces, std::vector<Finding>& warnings) {
+    std::size_t reported = 0;
+    for (const Junction& j : junctions) {
+        if (reported++ == 20)
+            break;
+        std::vector<std::size_t> sources;
+        for (std::uint32_t i : j.items)
+            sources.push_back(pieces[items[i].piece].source);
+        std::sort(sources.begin(), sources.end());
+        std::string lines;
+        for (std::size_t source : sources)
+            lines += (lines.empty() ? "" : ", ") + std::to_string(source);
+        // Rounded first: a point a hair below zero reads 0.000, not -0.000.
+        const auto coordinate = [](double v) { return Number("%.3f", std::round(v * 1000) / 1000 + 0.0); };
+        warnings.push_back({FindingCode::EndsMeet,
+                            {std::to_string(j.items.size()), coordinate(j.at.x), coordinate(j.at.y), lines},
+                            {}});
+    }
+    if (junctions.size() > 20)
+        warnings.push_back(Count(FindingCode::MoreEndsMeet, junctions.size() - 20));
+}
 
 void WarnGaps(const std::vector<Vec2>& ends, double tolerance, std::vector<Finding>& warnings) {
     const double radius = 100 * tolerance;
@@ -288,7 +419,7 @@ void WarnGaps(const std::vector<Vec2>& ends, double tolerance, std::vector<Findi
         double bestDistance = radius;
         grid.ForNear(ends[i], [&](std::uint32_t j) {
             const double d = Distance(ends[i], ends[j]);
-            if (j != i && d > tolerance && d <= bestDistance) {
+            if (j != i && d > tolerance * (1 + kSlack) && d <= bestDistance) {
                 best = j;
                 bestDistance = d;
             }
@@ -369,7 +500,7 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
             ++broken;
         else if (item.length == 0)
             ++zero;
-        else if (item.length < tolerance)
+        else if (item.length < tolerance * (1 - kSlack))
             ++tiny;
         else
             (piece.path < 0 ? loose : paths).push_back(item);
@@ -388,7 +519,9 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
         std::vector<std::uint32_t> order;
         std::vector<std::size_t> ends;
         std::vector<bool> closed;
-        const std::vector<bool> reversed = Chainer(loose, tolerance).Run(order, ends, closed);
+        Chainer chainer(loose, tolerance);
+        const std::vector<bool> reversed = chainer.Run(order, ends, closed);
+        WarnJunctions(chainer.Junctions(), loose, pieces, result.warnings);
         for (std::size_t i = 0; i < loose.size(); ++i) {
             if (reversed[i]) {
                 pieces[loose[i].piece] = Reversed(std::move(pieces[loose[i].piece]));
@@ -400,6 +533,7 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
         for (std::size_t c = 0, begin = 0; c < ends.size(); begin = ends[c++]) {
             const std::span<const std::uint32_t> contour(order.data() + begin, ends[c] - begin);
             result.contours.push_back(Measure(loose, pieces, contour, closed[c], options.cornerAngle));
+            AddSources(loose, pieces, contour, result);
             if (!closed[c]) {
                 openEnds.push_back(loose[contour.front()].start);
                 openEnds.push_back(loose[contour.back()].end);
@@ -412,14 +546,18 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
         std::vector<std::uint32_t> order;
         while (j < paths.size() && pieces[paths[j].piece].path == pieces[paths[i].piece].path)
             order.push_back(static_cast<std::uint32_t>(j++));
-        const bool closed = Distance(paths[order.front()].start, paths[order.back()].end) <= tolerance;
+        const bool closed = Distance(paths[order.front()].start, paths[order.back()].end) <= tolerance * (1 + kSlack);
         result.contours.push_back(Measure(paths, pieces, order, closed, options.cornerAngle));
+        result.contours.back().cutPath = true;
+        AddSources(paths, pieces, order, result);
         i = j;
     }
+    // A drawing's holes are its closed contours; a program threads the wire once for every cut
+    // path, closed or not.
     for (const Contour& c : result.contours) {
         result.length += c.length;
         result.corners += c.corners;
-        result.holes += c.closed ? 1 : 0;
+        result.holes += c.closed || c.cutPath ? 1 : 0;
     }
     WarnExtents(loose, paths, pieces, result.warnings);
     return result;

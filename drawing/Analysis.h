@@ -25,6 +25,8 @@ struct Contour {
     int corners = 0;
     Vec2 start;
     std::size_t pieces = 0;
+    std::size_t firstPiece = 0; // where its pieces' file lines begin in Analysis::pieceSources
+    bool cutPath = false;       // a program's cutting path: one threading, one start hole
 };
 
 struct Analysis {
@@ -33,10 +35,14 @@ struct Analysis {
     int corners = 0;
     int holes = 0;
     std::vector<Finding> warnings;
+    // The file line of every piece, contour after contour, each contour's in its own order: which
+    // pieces were joined.
+    std::vector<std::size_t> pieceSources;
 };
 
 // The model's coordinates are taken as mm (scale it first). Loose pieces (path -1) are chained;
-// pieces with a path number keep their order, one contour per path.
+// pieces with a path number keep their order, one contour per path. Holes: closed contours of loose
+// pieces, and one start hole per cutting path.
 Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options);
 
 } // namespace kio::drawing

@@ -41,8 +41,9 @@ Affine operator*(const Affine& first, const Affine& second) {
 
 namespace {
 
-// De Boor's algorithm on homogeneous points; t is clamped into the knot range.
-Vec2 EvaluateSpline(const Spline& s, double t) {
+// De Boor's algorithm on homogeneous points; t is clamped into the knot range. With `derivative`,
+// also the curve's derivative: the last two points of the second-last level span the tangent.
+Vec2 EvaluateSpline(const Spline& s, double t, Vec2* derivative = nullptr) {
     const int p = s.degree;
     const auto n = static_cast<int>(s.points.size());
     t = std::clamp(t, s.knots[static_cast<std::size_t>(p)], s.knots[static_cast<std::size_t>(n)]);
@@ -56,7 +57,17 @@ Vec2 EvaluateSpline(const Spline& s, double t) {
         hy[static_cast<std::size_t>(j)] = s.points[i].y * w;
         hw[static_cast<std::size_t>(j)] = w;
     }
+    const auto last = static_cast<std::size_t>(p);
+    double dx = 0, dy = 0, dw = 0;
     for (int r = 1; r <= p; ++r) {
+        if (r == p && derivative != nullptr) {
+            const auto at = static_cast<std::size_t>(k);
+            const double span = s.knots[at + 1] - s.knots[at];
+            const double f = span > 0 ? p / span : 0.0;
+            dx = f * (hx[last] - hx[last - 1]);
+            dy = f * (hy[last] - hy[last - 1]);
+            dw = f * (hw[last] - hw[last - 1]);
+        }
         for (int j = p; j >= r; --j) {
             const double left = s.knots[static_cast<std::size_t>(j + k - p)];
             const double right = s.knots[static_cast<std::size_t>(j + 1 + k - r)];
@@ -68,8 +79,11 @@ Vec2 EvaluateSpline(const Spline& s, double t) {
             hw[b] = (1 - alpha) * hw[a] + alpha * hw[b];
         }
     }
-    const auto last = static_cast<std::size_t>(p);
-    return {hx[last] / hw[last], hy[last] / hw[last]};
+    const Vec2 point{hx[last] / hw[last], hy[last] / hw[last]};
+    // (A / w)' = (A' - point w') / w.
+    if (derivative != nullptr)
+        *derivative = (1 / hw[last]) * (Vec2{dx, dy} - dw * point);
+    return point;
 }
 
 Vec2 EllipsePoint(const Ellipse& e, double t) {
@@ -89,34 +103,108 @@ std::pair<double, double> CurveRange(const Piece& piece) {
     return {s.t0, s.t1};
 }
 
-// Chord sums refined where they still change, with Richardson's step (the chord error falls with
-// the square of the step). The budget keeps a wild curve from running away.
-template <class F> double ChordLength(const F& f, double a, double b, Vec2 pa, Vec2 pb, int depth, long& budget) {
-    const double m = 0.5 * (a + b);
-    const Vec2 pm = f(m);
-    const double l1 = Distance(pa, pb);
-    const double l2 = Distance(pa, pm) + Distance(pm, pb);
-    --budget;
-    if (depth >= 48 || budget <= 0 || !std::isfinite(l2) || (depth >= 4 && l2 - l1 < 1e-10))
-        return l2 + (l2 - l1) / 3;
-    return ChordLength(f, a, m, pa, pm, depth + 1, budget) + ChordLength(f, m, b, pm, pb, depth + 1, budget);
+// Nodes and weights of Gauss-Legendre quadrature on [-1, 1], by Newton's method on the Legendre
+// polynomial.
+struct GaussRule {
+    static constexpr int kPoints = 10;
+    std::array<double, kPoints> nodes{}, weights{};
+    GaussRule() {
+        for (int i = 0; i < kPoints; ++i) {
+            double x = std::cos(std::numbers::pi * (i + 0.75) / (kPoints + 0.5));
+            double derivative = 1;
+            for (int step = 0; step < 100; ++step) {
+                double p0 = 1, p1 = x;
+                for (int k = 2; k <= kPoints; ++k) {
+                    const double p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
+                    p0 = p1;
+                    p1 = p2;
+                }
+                derivative = kPoints * (x * p1 - p0) / (x * x - 1);
+                const double dx = p1 / derivative;
+                x -= dx;
+                if (std::abs(dx) < 1e-16)
+                    break;
+            }
+            nodes[static_cast<std::size_t>(i)] = x;
+            weights[static_cast<std::size_t>(i)] = 2 / ((1 - x * x) * derivative * derivative);
+        }
+    }
+};
+
+template <class Speed> double Gauss(const Speed& speed, double a, double b) {
+    static const GaussRule rule;
+    const double half = 0.5 * (b - a), middle = 0.5 * (a + b);
+    double sum = 0;
+    for (std::size_t i = 0; i < rule.nodes.size(); ++i)
+        sum += rule.weights[i] * speed(middle + half * rule.nodes[i]);
+    return sum * half;
+}
+
+// The length to well under a micrometre at any size: each interval is halved until its two halves
+// agree with the whole within its share of an absolute bound (0.1 um over the curve) or, for a
+// huge curve, a relative one. The guard stops only a pathological curve (wild knots or weights); it
+// allows fewer intervals the more a point costs (de Boor's work grows with the degree's square), so
+// no curve takes more than a moment.
+template <class Speed> double AdaptiveLength(const Speed& speed, const std::vector<double>& cuts, long guard) {
+    constexpr double kAbsolute = 1e-7; // mm
+    constexpr double kRelative = 1e-12;
+    struct Interval {
+        double a, b, whole;
+        int depth;
+    };
+    const double range = cuts.back() - cuts.front();
+    std::vector<Interval> stack;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+        stack.push_back({cuts[i], cuts[i + 1], Gauss(speed, cuts[i], cuts[i + 1]), 0});
+    double total = 0;
+    while (!stack.empty()) {
+        const Interval in = stack.back();
+        stack.pop_back();
+        const double m = 0.5 * (in.a + in.b);
+        const double left = Gauss(speed, in.a, m);
+        const double right = Gauss(speed, m, in.b);
+        const double halves = left + right;
+        const double allowed = std::max(kAbsolute * (in.b - in.a) / range, kRelative * std::abs(halves));
+        if (std::abs(halves - in.whole) <= allowed || !std::isfinite(halves) || in.depth >= 60 || --guard <= 0 ||
+            !(in.a < m && m < in.b)) {
+            total += halves;
+            continue;
+        }
+        stack.push_back({in.a, m, left, in.depth + 1});
+        stack.push_back({m, in.b, right, in.depth + 1});
+    }
+    return total;
 }
 
 double CurveLength(const Piece& piece) {
     const auto [t0, t1] = CurveRange(piece);
-    const auto f = [&piece](double t) { return CurvePoint(piece, t); };
-    std::vector<double> cuts{std::min(t0, t1)};
-    if (const auto* s = std::get_if<Boxed<Spline>>(&piece.shape)) {
-        for (double k : (*s)->knots)
-            if (k > cuts.front() && k < std::max(t0, t1) && k > cuts.back())
-                cuts.push_back(k);
+    const double lo = std::min(t0, t1), hi = std::max(t0, t1);
+    if (!(lo < hi))
+        return 0;
+    std::vector<double> cuts{lo};
+    if (const auto* e = std::get_if<Boxed<Ellipse>>(&piece.shape)) {
+        // Eighth turns at most: no bulge of the speed slips between the nodes.
+        const auto parts = static_cast<int>(std::clamp(std::ceil((hi - lo) / (std::numbers::pi / 4)), 1.0, 64.0));
+        for (int i = 1; i < parts; ++i)
+            cuts.push_back(lo + (hi - lo) * i / parts);
+        cuts.push_back(hi);
+        const Ellipse& el = **e;
+        const auto speed = [&el](double t) { return Norm(-std::sin(t) * el.u + std::cos(t) * el.v); };
+        return AdaptiveLength(speed, cuts, 1L << 18);
     }
-    cuts.push_back(std::max(t0, t1));
-    long budget = 1L << 16;
-    double total = 0;
-    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
-        total += ChordLength(f, cuts[i], cuts[i + 1], f(cuts[i]), f(cuts[i + 1]), 0, budget);
-    return total;
+    // Inside a knot span the curve is one polynomial (or ratio of two): smooth for the quadrature.
+    const Spline& s = *std::get<Boxed<Spline>>(piece.shape);
+    for (double k : s.knots)
+        if (k > cuts.back() && k < hi)
+            cuts.push_back(k);
+    cuts.push_back(hi);
+    const auto speed = [&s](double t) {
+        Vec2 d;
+        EvaluateSpline(s, t, &d);
+        return Norm(d);
+    };
+    const long work = (static_cast<long>(s.degree) + 1) * (s.degree + 1);
+    return AdaptiveLength(speed, cuts, std::max<long>(64 * static_cast<long>(cuts.size()), (1L << 20) / work));
 }
 
 Vec2 Unit(Vec2 v) {

@@ -64,7 +64,8 @@ struct Ellipse {
     double t0 = 0, t1 = 0;
 };
 
-inline constexpr int kMaxSplineDegree = 25;
+// High enough for any spline a CAD program writes; de Boor's work grows with its square.
+inline constexpr int kMaxSplineDegree = 100;
 
 // A NURBS curve (degree 1 to kMaxSplineDegree) walked from t0 to t1 (either direction) inside its knot range.
 struct Spline {
@@ -119,7 +120,7 @@ Vec2 EndPoint(const Piece& piece);
 // Unit tangents in the walking direction at the two ends.
 Vec2 StartDirection(const Piece& piece);
 Vec2 EndDirection(const Piece& piece);
-// True length in XY; curves to well under a micrometre.
+// True length in XY; arcs exactly, ellipses and splines to well under a micrometre at any size.
 double Length(const Piece& piece);
 Piece Reversed(Piece piece);
 Piece Transformed(const Piece& piece, const Affine& xf);

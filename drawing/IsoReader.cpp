@@ -271,7 +271,7 @@ private:
         const auto code = static_cast<int>(std::lround(value));
         if (code == 2 || code == 30)
             m_ended = true;
-        else if (code == 50) // wire cut
+        else if (code == 0 || code == 1 || code == 50) // a stop or a wire cut: the wire is threaded again
             m_newPath = true;
     }
 

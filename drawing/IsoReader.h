@@ -16,8 +16,8 @@ namespace kio::drawing {
 // The position has the line and the column.
 using IsoError = Finding;
 
-// One path number per cutting path: a path runs between rapid moves (G00), wire cuts (M50) and
-// coordinate settings (G92). Blocks marked '/' run, as with the block-skip switch off.
+// One path number per cutting path: a path runs between rapid moves (G00), stops (M00, M01), wire
+// cuts (M50) and coordinate settings (G92). Blocks marked '/' run, as with the block-skip switch off.
 // Coordinates are mm.
 std::variant<Model, IsoError> ReadIso(std::string_view bytes);
 

@@ -134,6 +134,7 @@ std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std:
     summary.corners = analysis.corners;
     summary.holes = analysis.holes;
     summary.contours = std::move(analysis.contours);
+    summary.pieceSources = std::move(analysis.pieceSources);
     summary.warnings = std::move(model.warnings);
     summary.warnings.insert(summary.warnings.end(), analysis.warnings.begin(), analysis.warnings.end());
     // A drawing cut short may have lost contours, and one with nothing to cut measures 0: either

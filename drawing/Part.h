@@ -53,6 +53,8 @@ struct PartSummary {
     std::vector<Contour> contours;
     std::vector<Finding> warnings; // positions without the file
     PartLeftOut leftOut;           // DXF only
+    // The file line of every piece, contour after contour (Contour::firstPiece): which were joined.
+    std::vector<std::size_t> pieceSources;
 };
 
 enum class PartErrorCode {

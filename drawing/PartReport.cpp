@@ -17,6 +17,12 @@ std::string FormatMm(double mm) {
 std::vector<std::string> PartTextLines(const PartSummary& part) {
     std::vector<std::string> lines{"part: " + part.file, "length: " + FormatMm(part.length),
                                    "corners: " + std::to_string(part.corners), "holes: " + std::to_string(part.holes)};
+    std::string starts;
+    for (const Contour& c : part.contours)
+        if (c.cutPath)
+            starts += (starts.empty() ? " (" : ", (") + FormatMm(c.start.x) + ", " + FormatMm(c.start.y) + ")";
+    if (!starts.empty())
+        lines.push_back("start holes: one per cut path, at" + starts);
     for (std::string& line : PartLeftOutLines(part))
         lines.push_back(std::move(line));
     return lines;
@@ -72,6 +78,12 @@ std::vector<std::string> ContourTableLines(const PartSummary& part) {
         std::snprintf(row, sizeof row, "%7zu  %-6s  %12s  %7d  %s, %s", i + 1, c.closed ? "yes" : "no",
                       FormatMm(c.length).c_str(), c.corners, FormatMm(c.start.x).c_str(), FormatMm(c.start.y).c_str());
         lines.emplace_back(row);
+        if (c.firstPiece + c.pieces <= part.pieceSources.size() && c.pieces > 0) {
+            std::string joined = "         lines:";
+            for (std::size_t p = c.firstPiece; p < c.firstPiece + c.pieces; ++p)
+                joined += " " + std::to_string(part.pieceSources[p]);
+            lines.push_back(std::move(joined));
+        }
     }
     std::snprintf(row, sizeof row, "%7s  %-6d  %12s  %7d", "total", part.holes, FormatMm(part.length).c_str(),
                   part.corners);

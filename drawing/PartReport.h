@@ -11,7 +11,8 @@
 
 namespace kio::drawing {
 
-// "part: FILE", "length: 123.456", "corners: 8", "holes: 2", then what the drawing holds that is
+// "part: FILE", "length: 123.456", "corners: 8", "holes: 2"; for a program also where its start
+// holes are: "start holes: one per cut path, at (X, Y), ..."; then what the drawing holds that is
 // not cut, a line for each kind it has (PartLeftOutLines).
 std::vector<std::string> PartTextLines(const PartSummary& part);
 // "paper space: 2 entities, not cut", "not drawn: ...", "gapped linetypes: 4 entities, 80.000 mm,
@@ -23,7 +24,8 @@ std::vector<std::string> PartWarningLines(const PartSummary& part);
 std::string PartErrorText(const PartError& error);
 // {"code", "values", "line", "column"}, the last two when known: a finding for scripts.
 nlohmann::json FindingJson(const Finding& finding);
-// One row per contour: number, closed or open, length, corners, start point; a total row.
+// One row per contour: number, closed or open, length, corners, start point, then the file lines
+// of its pieces in their order when known; a total row.
 std::vector<std::string> ContourTableLines(const PartSummary& part);
 // {"file", "format", "unit_scale", "length", "corners", "holes",
 //  "contours": [{"closed", "length", "corners", "start": [x, y]}], "warnings": [...],

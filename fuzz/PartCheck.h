@@ -11,13 +11,29 @@
 
 namespace kio::fuzz {
 
-inline drawing::Analysis AnalyseModel(const drawing::Model& model) {
+// The model in mm, moved by `shift` (mm) if given.
+inline drawing::Analysis AnalyseModel(const drawing::Model& model, drawing::Vec2 shift = {}) {
     std::vector<drawing::Piece> pieces;
     pieces.reserve(model.pieces.size());
     const drawing::Affine toMm = drawing::Affine::Scale(model.unitScale, model.unitScale);
+    const drawing::Affine move = drawing::Affine::Translate(shift.x, shift.y);
     for (const drawing::Piece& piece : model.pieces)
-        pieces.push_back(drawing::Transformed(piece, toMm));
+        pieces.push_back(shift == drawing::Vec2{} ? drawing::Transformed(piece, toMm)
+                                                  : drawing::Transformed(drawing::Transformed(piece, toMm), move));
     return drawing::Analyse(std::move(pieces), {});
+}
+
+// Every point of every piece finite and within `mm` of the origin, in mm.
+inline bool WithinOfOrigin(const drawing::Model& model, double mm) {
+    std::vector<drawing::Vec2> points;
+    for (const drawing::Piece& piece : model.pieces) {
+        points.clear();
+        drawing::AddSamplePoints(piece, points);
+        for (const drawing::Vec2 p : points)
+            if (!(std::abs(p.x * model.unitScale) <= mm && std::abs(p.y * model.unitScale) <= mm))
+                return false;
+    }
+    return true;
 }
 
 inline bool Same(const drawing::Analysis& a, const drawing::Analysis& b) {

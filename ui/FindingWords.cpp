@@ -162,6 +162,11 @@ std::string FindingWords(const Finding& finding) {
         return "另有 " + v(0) + " 个缺口未闭合";
     case FindingCode::ImplausibleExtents:
         return "零件尺寸 " + v(0) + " × " + v(1) + " mm 不像线切割零件，请检查图纸的单位";
+    case FindingCode::EndsMeet:
+        return "(" + v(1) + ", " + v(2) + ") 处有 " + v(0) + " 个端点相接（第 " + v(3) +
+               " 行的图元），已按最近的端点配对";
+    case FindingCode::MoreEndsMeet:
+        return "另有 " + v(0) + " 处三个以上端点相接";
     case FindingCode::LineNotKeyValue:
         return "应为“键 = 值”或以 # 开头的注释";
     case FindingCode::KeyMissing:

@@ -104,7 +104,133 @@ TEST(Analysis, ProgramPathsKeepTheirOrderAndCloseWhereTheyStarted) {
     EXPECT_EQ(a.contours[0].corners, 7);
     EXPECT_FALSE(a.contours[1].closed);
     EXPECT_EQ(a.contours[1].corners, 1);
-    EXPECT_EQ(a.holes, 1);
+    // The wire is threaded once for each path, closed or not.
+    EXPECT_EQ(a.holes, 2);
+    EXPECT_TRUE(a.contours[0].cutPath && a.contours[1].cutPath);
+}
+
+// A whole circle of radius 500 as a rational quadratic spline of four quarters.
+Spline CircleSpline(double r) {
+    const double w = std::sqrt(0.5);
+    return Spline{2,
+                  {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4},
+                  {{r, 0}, {r, r}, {0, r}, {-r, r}, {-r, 0}, {-r, -r}, {0, -r}, {r, -r}, {r, 0}},
+                  {1, w, 1, w, 1, w, 1, w, 1},
+                  0,
+                  4};
+}
+
+// A Bezier curve of degree 50: control points on a wave 2 m long.
+Spline Degree50() {
+    Spline s;
+    s.degree = 50;
+    for (int i = 0; i <= 50; ++i)
+        s.points.push_back({40.0 * i, 300 * std::sin(i * 0.9)});
+    s.knots.assign(51, 0);
+    s.knots.resize(102, 1);
+    s.t1 = 1;
+    return s;
+}
+
+// 65536 chords, with Richardson's step on the sum of half as many.
+double DenseLength(const Spline& s) {
+    const auto chords = [&s](int n) {
+        double sum = 0;
+        Vec2 last = SplinePoint(s, s.t0);
+        for (int i = 1; i <= n; ++i) {
+            const Vec2 p = SplinePoint(s, s.t0 + (s.t1 - s.t0) * i / n);
+            sum += Distance(last, p);
+            last = p;
+        }
+        return sum;
+    };
+    const double fine = chords(1 << 16);
+    return fine + (fine - chords(1 << 15)) / 3;
+}
+
+TEST(Analysis, CurvesMeasureToAMicrometreAtAnySize) {
+    const struct {
+        const char* name;
+        Piece piece;
+        double length;
+    } cases[] = {
+        {"circle as ellipse", Piece{Ellipse{{3, 4}, {500, 0}, {0, 500}, 0, 2 * std::numbers::pi}},
+         1000 * std::numbers::pi},
+        {"circle as ellipse, backwards", Piece{Ellipse{{0, 0}, {0, 500}, {-500, 0}, 2 * std::numbers::pi, 0}},
+         1000 * std::numbers::pi},
+        {"rational circle", Piece{CircleSpline(500)}, 1000 * std::numbers::pi},
+        {"tiny rational circle", Piece{CircleSpline(0.002)}, 0.004 * std::numbers::pi},
+        {"degree 50", Piece{Degree50()}, DenseLength(Degree50())},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(Length(c.piece), c.length, 1e-6) << c.name;
+}
+
+TEST(Analysis, AWildSplineEndsInAMoment) {
+    // Weights of wildly different size: the guard ends the work with a finite length.
+    Spline s = Degree50();
+    for (int i = 0; i <= 50; ++i)
+        s.weights.push_back(i % 2 != 0 ? 1e-12 : 1e12);
+    const double length = Length(Piece{s});
+    EXPECT_TRUE(std::isfinite(length));
+}
+
+TEST(Analysis, APieceAsLongAsTheToleranceIsKept) {
+    // Twelve moves of 0.010 mm at awkward coordinates: the sums come out a hair either side.
+    std::vector<Piece> pieces;
+    pieces.reserve(12);
+    for (int i = 0; i < 12; ++i)
+        pieces.push_back(L({123.456 + 0.01 * i, 77.7}, {123.456 + 0.01 * (i + 1), 77.7}, 0));
+    const Analysis a = Analyse(pieces, {});
+    EXPECT_NEAR(a.length, 0.12, 1e-9);
+    EXPECT_FALSE(Warned(a, "shorter than the tolerance"));
+}
+
+TEST(Analysis, MovingTheDrawingChangesNothing) {
+    // Near-duplicates (a line and a circle) 0.005 mm apart, a gap of 0.008 bridged, one of 0.012
+    // not, a centre mark on a corner: on a grid some of these fall either side of a cell edge.
+    std::vector<Piece> pieces = Polygon(4, 10);
+    pieces.push_back(L({10.004, 0.003}, {0.003, 10.004}));
+    pieces.push_back(L({10, 0}, {20, 0}));
+    pieces.push_back(L({30, 30}, {40, 30}));
+    pieces.push_back(L({40.008, 30}, {50, 30}));
+    pieces.push_back(L({50.012, 30}, {60, 30}));
+    pieces.push_back(Piece{Arc{{60, 0}, 5, 0, 2 * std::numbers::pi}});
+    pieces.push_back(Piece{Arc{{60.003, 0.004}, 5, 0.0005, 2 * std::numbers::pi}});
+    const Analysis first = Analyse(pieces, {});
+    EXPECT_TRUE(Warned(first, "2 duplicate entities counted once"));
+    EXPECT_TRUE(Warned(first, "gap of 0.012 mm"));
+    EXPECT_TRUE(Warned(first, "3 ends meet"));
+    for (const Vec2 shift : {Vec2{0.004, 0.003}, Vec2{0.0051, -0.0049}, Vec2{-0.00999, 0.00501}, Vec2{1000.005, -7.3},
+                             Vec2{12345.6789, 9876.54321}, Vec2{-98765.4321, 0.0025}}) {
+        std::vector<Piece> moved;
+        moved.reserve(pieces.size());
+        for (const Piece& p : pieces)
+            moved.push_back(Transformed(p, Affine::Translate(shift.x, shift.y)));
+        const Analysis a = Analyse(moved, {});
+        EXPECT_NEAR(a.length, first.length, 1e-6) << shift.x << ", " << shift.y;
+        EXPECT_EQ(a.corners, first.corners) << shift.x << ", " << shift.y;
+        EXPECT_EQ(a.holes, first.holes) << shift.x << ", " << shift.y;
+        EXPECT_EQ(a.contours.size(), first.contours.size()) << shift.x << ", " << shift.y;
+        EXPECT_EQ(a.warnings.size(), first.warnings.size()) << shift.x << ", " << shift.y;
+    }
+}
+
+TEST(Analysis, ThreeOrMoreEndsMeetingAreNamed) {
+    std::vector<Piece> square = Polygon(4, 10);
+    for (std::size_t i = 0; i < square.size(); ++i)
+        square[i].source = 10 + i;
+    EXPECT_FALSE(Warned(Analyse(square, {}), "ends meet"));
+    // A centre line from the corner at (10, 0) outwards.
+    std::vector<Piece> marked = square;
+    marked.push_back(Piece{Line{{10, 0}, {20, 0}}, 30, -1});
+    const Analysis a = Analyse(marked, {});
+    EXPECT_TRUE(Warned(a, "3 ends meet at (10.000, 0.000) (pieces of lines 10, 13, 30)")) << FindingText(a.warnings[0]);
+    // Each contour's pieces by their file lines, in the order they were joined.
+    std::size_t listed = 0;
+    for (const Contour& c : a.contours)
+        listed += c.pieces;
+    EXPECT_EQ(a.pieceSources.size(), listed);
 }
 
 TEST(Analysis, ImplausibleExtentsAreWarnedOf) {

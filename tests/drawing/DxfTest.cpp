@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -19,6 +22,22 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kEllipse40x20 = 96.88448220547626; // perimeter of an ellipse with semi-axes 20 and 10
+
+// An ellipse's perimeter by the arithmetic-geometric mean (Gauss, Legendre), a method unlike the
+// reader's quadrature: 2 pi (a^2 - sum 2^(n-1) c_n^2) / AGM(a, b).
+double EllipsePerimeter(double a, double b) {
+    const double major = a;
+    double sum = 0.5 * (a * a - b * b), weight = 0.5;
+    while (std::abs(a - b) > 1e-15 * a) {
+        const double c = 0.5 * (a - b);
+        const double next = std::sqrt(a * b);
+        a = 0.5 * (a + b);
+        b = next;
+        weight *= 2;
+        sum += weight * c * c;
+    }
+    return 2 * kPi * (major * major - sum) / a;
+}
 
 std::string Fixture(const std::string& name) {
     const char* dir = std::getenv("KIO_DRAWING_FIXTURES");
@@ -67,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         // the hidden layers' circles are left out, OTHER's 7 mm circle is not
         Case{"layers.dxf", 300 + 14 * kPi, 4, 2}, Case{"layers.dxf", 300, 4, 1, 1, {"切割"}},
         Case{"layers-gbk.dxf", 300, 4, 1, 1, {"切割"}}, Case{"layers-gbk-copper.dxf", 300, 4, 1, 1, {"铜"}},
-        Case{"layers-escaped.dxf", 300, 4, 1, 1, {"切割"}}, Case{"layers.dxf", 14 * kPi, 0, 1, 1, {"other"}}),
+        Case{"layers-escaped.dxf", 300, 4, 1, 1, {"切割"}}, Case{"layers.dxf", 14 * kPi, 0, 1, 1, {"other"}},
+        // large curves to the micrometre (the case's bound is 1e-6 mm)
+        Case{"ellipse-r500.dxf", 1000 * kPi, 0, 1}, Case{"ellipse-500x250.dxf", EllipsePerimeter(500, 250), 0, 1}),
     [](const ::testing::TestParamInfo<Case>& param) {
         std::string name = std::to_string(param.index) + "_" + param.param.file;
         for (char& ch : name)
@@ -155,6 +176,42 @@ const std::string kSquare = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n"
                             "0\nLINE\n8\n0\n10\n10\n20\n0\n11\n10\n21\n10\n"
                             "0\nLINE\n8\n0\n10\n10\n20\n10\n11\n0\n21\n10\n"
                             "0\nLINE\n8\n0\n10\n0\n20\n10\n11\n0\n21\n0\n";
+
+TEST(Dxf, LongSplineMeasuresAsADenseSampleOfIt) {
+    const PartSummary part = Read(Fixture("spline-long.dxf"));
+    // The reference: two million chords, with Richardson's step on the chord sums of half as many.
+    std::ifstream in(Fixture("spline-long.dxf"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Model model = std::get<Model>(ReadDxf(bytes));
+    ASSERT_EQ(model.pieces.size(), 1u);
+    const Spline& s = *std::get<Boxed<Spline>>(model.pieces[0].shape);
+    const auto chords = [&s](int n) {
+        double sum = 0;
+        Vec2 last = SplinePoint(s, s.t0);
+        for (int i = 1; i <= n; ++i) {
+            const Vec2 p = SplinePoint(s, s.t0 + (s.t1 - s.t0) * i / n);
+            sum += Distance(last, p);
+            last = p;
+        }
+        return sum;
+    };
+    const double fine = chords(1 << 21), coarse = chords(1 << 20);
+    const double reference = fine + (fine - coarse) / 3;
+    EXPECT_GT(reference, 6000);
+    EXPECT_NEAR(part.length, reference, 1e-6);
+}
+
+TEST(Dxf, SplineOfDegree50IsMeasured) {
+    // A Bezier curve of degree 50 with its control points evenly on a straight line: 50 mm long.
+    std::string body = "0\nSPLINE\n8\n0\n71\n50\n72\n102\n73\n51\n";
+    for (int i = 0; i < 102; ++i)
+        body.append("40\n").append(i < 51 ? "0" : "1").append("\n");
+    for (int i = 0; i <= 50; ++i)
+        body.append("10\n").append(std::to_string(i)).append("\n20\n0\n");
+    const auto part = std::get<PartSummary>(ReadPartBytes("s.dxf", Entities(body)));
+    EXPECT_NEAR(part.length, 50, 1e-6);
+    EXPECT_TRUE(part.warnings.empty());
+}
 
 TEST(Dxf, Polyline2dWithBulgesAndSplineFrameIsMeasuredOnTheCurve) {
     // A half-disc: a bulge 1 arc from (0,0) to (20,0), then back along the diameter; the vertex

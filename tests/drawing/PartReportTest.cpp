@@ -29,6 +29,16 @@ TEST(PartReport, TextLinesAndTable) {
                                         "  total  1            304.800        4"}));
 }
 
+TEST(PartReport, TableListsThePiecesOfEachContourByTheirLines) {
+    PartSummary part = Sample();
+    part.contours.push_back({false, 10, 0, {5, 5}, 2, 4});
+    part.pieceSources = {12, 40, 13, 11, 7, 8};
+    const std::vector<std::string> lines = ContourTableLines(part);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[2], "         lines: 12 40 13 11");
+    EXPECT_EQ(lines[4], "         lines: 7 8");
+}
+
 TEST(PartReport, JsonHasExactlyTheNamedKeys) {
     const nlohmann::json json = PartJson(Sample());
     EXPECT_EQ(json, nlohmann::json::parse(R"({"file": "plate.dxf", "format": "dxf", "unit_scale": 25.4,

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -65,7 +66,7 @@ TEST(Programs, ThreeBAndIsoFormsOfOnePartAgree) {
     for (const auto& [name, text] : programs) {
         const auto read = ReadPartBytes(name, text);
         ASSERT_TRUE(std::holds_alternative<PartSummary>(read)) << PartErrorText(std::get<PartError>(read));
-        const PartSummary& part = std::get<PartSummary>(read);
+        const auto& part = std::get<PartSummary>(read);
         EXPECT_STREQ(FormatName(part.format), std::string(name).ends_with(".3b") ? "3b" : "iso") << name;
         EXPECT_NEAR(part.length, kLength, 1e-6) << name;
         EXPECT_EQ(part.corners, kCorners) << name;
@@ -88,9 +89,11 @@ TEST(Programs, ThreeBArcEndsWhereItsCountRunsOut) {
         {{10, 0}, true, false, 40, 2 * kPi}, // full circle counted along Y
         {{10, 0}, true, true, 40, 2 * kPi},  // and along X
         {{8, 6}, true, true, 34, 1.5 * kPi}, // across four quadrants, ending inside the fourth
-        {{8, 6}, true, false, 26, 1.5 * kPi},   {{8, 6}, false, true, 6, -0.5 * kPi}, // clockwise through the +X axis
-        {{8, 6}, false, false, 14, -0.5 * kPi}, {{0, -10}, false, true, 10, -0.5 * kPi}, // starting on an axis
-        {{10, 0}, true, true, 41, -INFINITY},                                            // longer than the circle
+        {{8, 6}, true, false, 26, 1.5 * kPi},
+        {{8, 6}, false, true, 6, -0.5 * kPi}, // clockwise through the +X axis
+        {{8, 6}, false, false, 14, -0.5 * kPi},
+        {{0, -10}, false, true, 10, -0.5 * kPi},                             // starting on an axis
+        {{10, 0}, true, true, 41, -std::numeric_limits<double>::infinity()}, // longer than the circle
     };
     for (const Case& c : cases) {
         const double sweep = ThreeBArcSweep(c.start, c.ccw, c.countX, c.count);
@@ -113,6 +116,59 @@ TEST(Programs, InchesAndTheLeastInputIncrement) {
     }
     const auto taper = std::get<PartSummary>(ReadPartBytes("p.nc", "G01 X10. U0.5"));
     EXPECT_EQ(FindingText(taper.warnings.front()), "taper moves (U/V) counted by their XY path");
+}
+
+// Three holes, each cut from its centre: a 1 mm lead-in, a circle of radius 1 and the lead-out.
+// `move` takes the wire to each centre: a rapid move (G00) or a new origin (G92).
+std::string ThreeHoles(const std::string& move) {
+    std::string text = "G90 G92 X0 Y0\n";
+    for (int i = 0; i < 3; ++i) {
+        const std::string x = std::to_string(20 * i);
+        text.append(move).append(" X").append(x).append(". Y0\nG01 X").append(std::to_string(20 * i + 1));
+        text.append(". Y0\nG03 I-1. J0\nG01 X").append(x).append(". Y0\n");
+    }
+    return text + "M02\n";
+}
+
+TEST(Programs, EveryCutPathIsOneThreadingAndOneStartHole) {
+    const double each = 2 + 2 * kPi;
+    const struct {
+        const char* name;
+        std::string text;
+        double length;
+        int holes;
+        std::string starts;
+    } cases[] = {
+        {"rapid moves", ThreeHoles("G00"), 3 * each, 3, "(0.000, 0.000), (20.000, 0.000), (40.000, 0.000)"},
+        {"G92", ThreeHoles("G92"), 3 * each, 3, "(0.000, 0.000), (20.000, 0.000), (40.000, 0.000)"},
+        // One hole cut three times, the machine stopped in between.
+        {"stops",
+         "G92 X0 Y0\nG01 X1.\nG03 I-1. J0\nG01 X0\nM00\nG01 X1.\nG03 I-1. J0\nG01 X0\nM01\n"
+         "G01 X1.\nG03 I-1. J0\nG01 X0\nM30\n",
+         3 * each, 3, "(0.000, 0.000), (0.000, 0.000), (0.000, 0.000)"},
+        // Two open cuts from the edge of the blank: threaded twice, closed or not.
+        {"open cuts", "G92 X0 Y0\nG01 X10.\nG00 X0 Y5.\nG01 X10.\nM30\n", 20, 2, "(0.000, 0.000), (0.000, 5.000)"},
+        // 3B: D stops the wire; the moves up to the next D are the jump to the next hole.
+        {"3B",
+         "B1000B0B1000GXL1\nD\nB9000B0B9000GXL1\nD\nB1000B0B1000GXL1\nD\nB9000B0B9000GXL1\nD\n"
+         "B1000B0B1000GXL1\nDD\n",
+         3, 3, "(0.000, 0.000), (10.000, 0.000), (20.000, 0.000)"},
+        // Twelve moves of 0.010 mm, the tolerance, are all kept.
+        {"0.010 mm moves",
+         "G92 X123.456 Y7.\nG91 G01 X.01\nX.01\nX.01\nX.01\nX.01\nX.01\nX.01\nX.01\nX.01\n"
+         "X.01\nX.01\nX.01\nM02\n",
+         0.12, 1, "(123.456, 7.000)"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadPartBytes(c.name, c.text);
+        ASSERT_TRUE(std::holds_alternative<PartSummary>(read))
+            << c.name << ": " << PartErrorText(std::get<PartError>(read));
+        const auto& part = std::get<PartSummary>(read);
+        EXPECT_NEAR(part.length, c.length, 1e-9) << c.name;
+        EXPECT_EQ(part.holes, c.holes) << c.name;
+        EXPECT_TRUE(part.warnings.empty()) << c.name << ": " << FindingText(part.warnings.front());
+        EXPECT_EQ(PartTextLines(part).back(), "start holes: one per cut path, at " + c.starts) << c.name;
+    }
 }
 
 TEST(Programs, RefuseGarbageSayingWhereAndWhat) {

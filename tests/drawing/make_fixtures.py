@@ -116,6 +116,7 @@ def main(out):
     # code page) tells how the name reads.
     layers("R2000", os.path.join(out, "layers-gbk-copper.dxf"), "gbk", "铜")
     not_cut(out)
+    curves(out)
 
 
 def not_cut(out):
@@ -203,6 +204,24 @@ def not_cut(out):
     hatch = msp.add_hatch()
     hatch.paths.add_polyline_path([(200, 0), (210, 0), (210, 10)], is_closed=True)
     doc.saveas(os.path.join(out, "dimensioned.dxf"))
+
+
+def curves(out):
+    """Large curves, measured to the micrometre whatever their size."""
+    doc, msp = new()
+    msp.add_ellipse((1000, -500), major_axis=(500, 0), ratio=1)
+    doc.saveas(os.path.join(out, "ellipse-r500.dxf"))
+
+    doc, msp = new()
+    msp.add_ellipse((0, 0), major_axis=(0, 500), ratio=0.5)
+    doc.saveas(os.path.join(out, "ellipse-500x250.dxf"))
+
+    # A wavy cubic spline 6 m long: 61 control points, a uniform clamped knot vector.
+    doc, msp = new()
+    points = [(100 * i, 150 * math.sin(i * 0.7) + 40 * math.cos(i * 2.3)) for i in range(61)]
+    knots = [0] * 4 + list(range(1, 58)) + [58] * 4
+    msp.add_open_spline(points, degree=3, knots=knots)
+    doc.saveas(os.path.join(out, "spline-long.dxf"))
 
 
 def layers(version, path, encoding, taken="切割"):

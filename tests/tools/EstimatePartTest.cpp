@@ -81,7 +81,9 @@ TEST_F(EstimatePartTest, PartGivesTheSameEstimateAsTypedValues) {
         EXPECT_EQ(fromPart.status, kExitOk);
         EXPECT_EQ(fromPart.err, "");
         EXPECT_EQ(fromPart.out, "table: MS0.3.dat\npart: " + PathOf("square.nc") +
-                                    "\nlength: 40.000\ncorners: 4\nholes: 1\n" + EstimateLines(typed.out))
+                                    "\nlength: 40.000\ncorners: 4\nholes: 1\n"
+                                    "start holes: one per cut path, at (0.000, 0.000)\n" +
+                                    EstimateLines(typed.out))
             << c.extra.size();
     }
 }
@@ -144,7 +146,9 @@ TEST_F(EstimatePartTest, ContoursListNeedsNoDataFolder) {
                              "\nlength: 60.000\ncorners: 8\nholes: 2\n"
                              "contour  closed    length(mm)  corners  start(mm)\n"
                              "      1  yes           40.000        4  0.000, 0.000\n"
+                             "         lines: 41 29 17 5\n" // the file lines of its pieces, as joined
                              "      2  yes           20.000        4  20.000, 0.000\n"
+                             "         lines: 89 77 65 53\n"
                              "  total  2             60.000        8\n");
 }
 
