@@ -171,8 +171,9 @@ double TurnDegrees(Vec2 from, Vec2 to) {
     return std::acos(dot) * 180.0 / std::numbers::pi;
 }
 
+// With a picture, the contour is drawn into it: its line, its corners and its start.
 Contour Measure(const std::vector<Item>& items, const std::vector<Piece>& pieces, std::span<const std::uint32_t> order,
-                bool closed, double cornerAngle) {
+                bool closed, double cornerAngle, PartPicture* picture) {
     Contour c;
     c.closed = closed;
     c.start = items[order.front()].start;
@@ -181,9 +182,19 @@ Contour Measure(const std::vector<Item>& items, const std::vector<Piece>& pieces
         c.length += items[order[i]].length;
         if (i + 1 < order.size() || closed) {
             const Piece& next = pieces[items[order[(i + 1) % order.size()]].piece];
-            if (TurnDegrees(EndDirection(pieces[items[order[i]].piece]), StartDirection(next)) > cornerAngle)
+            if (TurnDegrees(EndDirection(pieces[items[order[i]].piece]), StartDirection(next)) > cornerAngle) {
                 ++c.corners;
+                if (picture)
+                    picture->corners.push_back(items[order[i]].end);
+            }
         }
+    }
+    if (picture) {
+        PictureStroke stroke{closed ? StrokeKind::Closed : StrokeKind::Open, {}};
+        for (const std::uint32_t i : order)
+            AddSamplePoints(pieces[items[i].piece], stroke.points, true);
+        picture->strokes.push_back(std::move(stroke));
+        picture->starts.push_back(c.start);
     }
     return c;
 }
@@ -532,7 +543,8 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
         result.contours.reserve(ends.size());
         for (std::size_t c = 0, begin = 0; c < ends.size(); begin = ends[c++]) {
             const std::span<const std::uint32_t> contour(order.data() + begin, ends[c] - begin);
-            result.contours.push_back(Measure(loose, pieces, contour, closed[c], options.cornerAngle));
+            result.contours.push_back(Measure(loose, pieces, contour, closed[c], options.cornerAngle,
+                                              options.picture ? &result.picture : nullptr));
             AddSources(loose, pieces, contour, result);
             if (!closed[c]) {
                 openEnds.push_back(loose[contour.front()].start);
@@ -547,7 +559,8 @@ Analysis Analyse(std::vector<Piece> pieces, const AnalysisOptions& options) {
         while (j < paths.size() && pieces[paths[j].piece].path == pieces[paths[i].piece].path)
             order.push_back(static_cast<std::uint32_t>(j++));
         const bool closed = Distance(paths[order.front()].start, paths[order.back()].end) <= tolerance * (1 + kSlack);
-        result.contours.push_back(Measure(paths, pieces, order, closed, options.cornerAngle));
+        result.contours.push_back(
+            Measure(paths, pieces, order, closed, options.cornerAngle, options.picture ? &result.picture : nullptr));
         result.contours.back().cutPath = true;
         AddSources(paths, pieces, order, result);
         i = j;

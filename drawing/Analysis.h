@@ -3,6 +3,7 @@
 // corners by a threshold angle, holes as closed contours, and what a user should be warned of.
 
 #include "Geometry.h"
+#include "PartPicture.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ inline constexpr double kDefaultTolerance = 0.01; // mm
 struct AnalysisOptions {
     double tolerance = kDefaultTolerance;     // mm: end points closer than this meet
     double cornerAngle = kDefaultCornerAngle; // degrees: a turn larger than this is a corner
+    bool picture = false;                     // draw what was measured into Analysis::picture
 };
 
 struct Contour {
@@ -38,6 +40,7 @@ struct Analysis {
     // The file line of every piece, contour after contour, each contour's in its own order: which
     // pieces were joined.
     std::vector<std::size_t> pieceSources;
+    PartPicture picture; // with AnalysisOptions::picture: the contours, their corners and starts
 };
 
 // The model's coordinates are taken as mm (scale it first). Loose pieces (path -1) are chained;

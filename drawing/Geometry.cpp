@@ -328,17 +328,23 @@ Vec2 MidPoint(const Piece& piece) {
     return CurvePoint(piece, 0.5 * (t0 + t1));
 }
 
-void AddSamplePoints(const Piece& piece, std::vector<Vec2>& out) {
+void AddSamplePoints(const Piece& piece, std::vector<Vec2>& out, bool fine) {
+    constexpr int kSteps = 32;
+    constexpr int kFineCurveSteps = 512;
+    constexpr double kFineArcStep = 0.035; // radians: about 2 degrees
     if (const auto* l = std::get_if<Line>(&piece.shape)) {
         out.push_back(l->a);
         out.push_back(l->b);
     } else if (const auto* a = std::get_if<Arc>(&piece.shape)) {
-        for (int i = 0; i <= 32; ++i)
-            out.push_back(ArcPoint(*a, a->start + a->sweep * i / 32));
+        const int steps =
+            fine ? std::clamp(static_cast<int>(std::ceil(std::abs(a->sweep) / kFineArcStep)), 4, 256) : kSteps;
+        for (int i = 0; i <= steps; ++i)
+            out.push_back(ArcPoint(*a, a->start + a->sweep * i / steps));
     } else {
+        const int steps = fine ? kFineCurveSteps : kSteps;
         const auto [t0, t1] = CurveRange(piece);
-        for (int i = 0; i <= 32; ++i)
-            out.push_back(CurvePoint(piece, t0 + (t1 - t0) * i / 32));
+        for (int i = 0; i <= steps; ++i)
+            out.push_back(CurvePoint(piece, t0 + (t1 - t0) * i / steps));
     }
 }
 

@@ -125,8 +125,8 @@ double Length(const Piece& piece);
 Piece Reversed(Piece piece);
 Piece Transformed(const Piece& piece, const Affine& xf);
 Vec2 MidPoint(const Piece& piece);
-// Points along the piece, dense enough for its extents.
-void AddSamplePoints(const Piece& piece, std::vector<Vec2>& out);
+// Points along the piece, dense enough for its extents; fine: for a picture that shows no facets.
+void AddSamplePoints(const Piece& piece, std::vector<Vec2>& out, bool fine = false);
 Vec2 SplinePoint(const Spline& spline, double t);
 
 } // namespace kio::drawing

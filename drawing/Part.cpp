@@ -129,7 +129,19 @@ std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std:
         for (Piece& piece : model.pieces)
             piece = Transformed(piece, toMm);
     }
-    Analysis analysis = Analyse(std::move(model.pieces), AnalysisOptions{options.tolerance, options.cornerAngle});
+    Analysis analysis =
+        Analyse(std::move(model.pieces), AnalysisOptions{options.tolerance, options.cornerAngle, options.picture});
+    if (options.picture) {
+        summary.picture = std::move(analysis.picture);
+        if (!summary.leftOut.gappedCut) {
+            const Affine toMm = Affine::Scale(summary.unitScale, summary.unitScale);
+            for (const Piece& piece : leftOut.gappedPieces) {
+                PictureStroke stroke{StrokeKind::Skipped, {}};
+                AddSamplePoints(Transformed(piece, toMm), stroke.points, true);
+                summary.picture.strokes.push_back(std::move(stroke));
+            }
+        }
+    }
     summary.length = analysis.length;
     summary.corners = analysis.corners;
     summary.holes = analysis.holes;

@@ -25,6 +25,7 @@ struct PartOptions {
     std::optional<double> unitScale; // mm per drawing unit, overriding the drawing's own (DXF only)
     std::vector<std::string> layers; // DXF: take only these layers; empty: every visible one
     PartLinetypes linetypes = PartLinetypes::Solid;
+    bool picture = false; // draw what was measured into PartSummary::picture
     double tolerance = kDefaultTolerance;
     double cornerAngle = kDefaultCornerAngle;
 };
@@ -53,6 +54,8 @@ struct PartSummary {
     std::vector<Contour> contours;
     std::vector<Finding> warnings; // positions without the file
     PartLeftOut leftOut;           // DXF only
+    // With PartOptions::picture, in mm: the contours, and gapped lines that were not cut in grey.
+    PartPicture picture;
     // The file line of every piece, contour after contour (Contour::firstPiece): which were joined.
     std::vector<std::size_t> pieceSources;
 };

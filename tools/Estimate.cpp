@@ -267,6 +267,11 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
         if (!part) {
             return kExitData;
         }
+        if (options.part.picture) {
+            if (const auto problem = WritePartPicture(*options.part.picture, *part)) {
+                return fail({kExitOutputFailed, *problem});
+            }
+        }
         if (options.part.contours) {
             WritePartText(out, *part);
             WriteContourTable(out, *part);

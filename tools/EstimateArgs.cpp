@@ -171,6 +171,9 @@ format is told by the content):
                       file go to standard error and keep the exit status
   --contours          with --part: instead of the estimate, list the part's contours
                       (closed, length, corners, start point); needs no kio.ini
+  --picture OUT       with --part: also write a picture of what was measured to OUT, an
+                      SVG or a PNG file by its extension (closed contours blue, open
+                      paths orange, lines not cut grey, corners red, starts numbered)
   --units UNIT        the drawing's unit instead of its own: mm, cm, m, in or ft (DXF)
   --layer NAME        take only this layer (repeatable; DXF)
   --linetypes WHICH   solid (default): entities drawn with a linetype with gaps

@@ -1,8 +1,16 @@
 #include "EstimatePart.h"
 #include "CliSupport.h"
+#include "FileSave.h"
 #include "JsonOutput.h"
 #include "Length.h"
+#include "PartPicture.h"
 #include "PartReport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <span>
+#include <system_error>
 
 namespace kio {
 namespace {
@@ -21,6 +29,24 @@ CLI::Validator RangeArgument(double low, double high, bool lowIncluded, const st
                 return aboveLow && value <= high ? std::string() : "'" + text + "' is not " + words;
             },
             "NUMBER"};
+}
+
+// Large enough to tell a part's details, small enough for a report page.
+constexpr int kPictureWidth = 800;
+constexpr int kPictureHeight = 600;
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() &&
+           std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+                      [](char wanted, char c) { return std::tolower(static_cast<unsigned char>(c)) == wanted; });
+}
+
+bool PictureIsPng(std::string_view path) {
+    return EndsWithNoCase(path, ".png");
+}
+
+bool PictureIsSvg(std::string_view path) {
+    return EndsWithNoCase(path, ".svg");
 }
 
 } // namespace
@@ -42,6 +68,9 @@ void AddPartOptions(CLI::App& app, PartArguments& arguments) {
     arguments.cornerAngleOption = app.add_option("--corner-angle", arguments.cornerAngle)
                                       ->check(RangeArgument(0, 180, true, "an angle from 0 to 180 degrees"));
     app.add_flag("--contours", arguments.contours)->disable_flag_override();
+    arguments.pictureOption = app.add_option("--picture", arguments.picture)->check([](const std::string& text) {
+        return PictureIsPng(text) || PictureIsSvg(text) ? std::string() : "'" + text + "' does not end in .svg or .png";
+    });
 }
 
 std::variant<EstimatePart, std::string> MakePartOptions(const PartArguments& arguments) {
@@ -49,11 +78,12 @@ std::variant<EstimatePart, std::string> MakePartOptions(const PartArguments& arg
     part.contours = arguments.contours;
     const bool partOnly = arguments.contours || arguments.unitsOption->count() > 0 || !arguments.layers.empty() ||
                           arguments.linetypesOption->count() > 0 || arguments.toleranceOption->count() > 0 ||
-                          arguments.cornerAngleOption->count() > 0;
+                          arguments.cornerAngleOption->count() > 0 || arguments.pictureOption->count() > 0;
     if (arguments.fileOption->count() == 0) {
         if (partOnly) {
             return std::string(
-                "options --contours, --units, --layer, --linetypes, --tolerance and --corner-angle need --part");
+                "options --contours, --picture, --units, --layer, --linetypes, --tolerance and --corner-angle need "
+                "--part");
         }
         return part;
     }
@@ -62,6 +92,10 @@ std::variant<EstimatePart, std::string> MakePartOptions(const PartArguments& arg
         part.reading.unitScale = drawing::UnitScaleFromName(arguments.units);
     }
     part.reading.layers = arguments.layers;
+    if (arguments.pictureOption->count() > 0) {
+        part.picture = arguments.picture;
+        part.reading.picture = true;
+    }
     if (arguments.linetypes == "all") {
         part.reading.linetypes = drawing::PartLinetypes::All;
     }
@@ -72,6 +106,17 @@ std::variant<EstimatePart, std::string> MakePartOptions(const PartArguments& arg
         part.reading.cornerAngle = ReadNumberArgument(arguments.cornerAngle);
     }
     return part;
+}
+
+std::optional<std::string> WritePartPicture(const std::string& path, const drawing::PartSummary& part) {
+    const std::string bytes =
+        PictureIsPng(path) ? drawing::EncodePng(drawing::RenderPicture(part.picture, kPictureWidth, kPictureHeight))
+                           : drawing::PictureSvg(part.picture, kPictureWidth, kPictureHeight);
+    const FileSaveOutcome saved =
+        SaveFile(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (saved.result == FileSaveResult::Saved)
+        return std::nullopt;
+    return "cannot write the picture '" + path + "': " + std::generic_category().message(saved.error);
 }
 
 std::optional<drawing::PartSummary> ReadEstimatePart(const EstimatePart& part, std::ostream& err) {

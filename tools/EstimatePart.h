@@ -17,7 +17,8 @@ namespace kio {
 struct EstimatePart {
     std::optional<std::string> file; // --part
     drawing::PartOptions reading;
-    bool contours = false; // --contours: the contours table instead of the estimate
+    bool contours = false;              // --contours: the contours table instead of the estimate
+    std::optional<std::string> picture; // --picture: where the picture of what was measured goes
     // --length, --corners, --holes given: they override the part's value.
     bool lengthGiven = false;
     bool cornersGiven = false;
@@ -33,7 +34,9 @@ struct PartArguments {
     std::string tolerance;
     std::string cornerAngle;
     bool contours = false;
+    std::string picture;
     CLI::Option* fileOption = nullptr;
+    CLI::Option* pictureOption = nullptr;
     CLI::Option* unitsOption = nullptr;
     CLI::Option* linetypesOption = nullptr;
     CLI::Option* toleranceOption = nullptr;
@@ -49,6 +52,10 @@ std::optional<drawing::PartSummary> ReadEstimatePart(const EstimatePart& part, s
 
 // The length as the estimate uses it, to the micrometre like every output shows it.
 double PartLength(const drawing::PartSummary& part);
+
+// Writes the picture (SVG or PNG, by the name's extension) as a whole file; what went wrong, or
+// nothing.
+std::optional<std::string> WritePartPicture(const std::string& path, const drawing::PartSummary& part);
 
 void WritePartText(std::ostream& out, const drawing::PartSummary& part);
 void WriteContourTable(std::ostream& out, const drawing::PartSummary& part);

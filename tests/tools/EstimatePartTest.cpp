@@ -193,6 +193,35 @@ TEST_F(EstimatePartTest, LinetypesAllCutsTheCentreLines) {
     }
 }
 
+// The picture shows what was measured: both squares closed with their corners and starts, the
+// centre line grey; the estimate is made as without it.
+TEST_F(EstimatePartTest, PictureShowsWhatWasMeasured) {
+    WriteFile("centre.dxf", "0\nSECTION\n2\nENTITIES\n" + DxfLine("A", 0, 0, 10, 0) + DxfLine("A", 10, 0, 10, 10) +
+                                DxfLine("A", 10, 10, 0, 10) + DxfLine("A", 0, 10, 0, 0) +
+                                "0\nLINE\n8\nA\n6\nCENTER\n10\n-2\n20\n5\n11\n12\n21\n5\n0\nENDSEC\n0\nEOF\n");
+    const auto plain = Run({"--part", PathOf("centre.dxf")});
+    const auto svg = Run({"--part", PathOf("centre.dxf"), "--picture", PathOf("centre.SVG")});
+    EXPECT_EQ(svg.status, kExitOk) << svg.err;
+    EXPECT_EQ(svg.out, plain.out);
+    std::ifstream file(PathOf("centre.SVG"));
+    const std::string picture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto count = [&picture](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = picture.find(what); at != std::string::npos; at = picture.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("class='closed'"), 1U);
+    EXPECT_EQ(count("class='skipped'"), 1U);
+    EXPECT_EQ(count("class='corner'"), 4U);
+    EXPECT_EQ(count("class='start'"), 1U);
+    EXPECT_EQ(Run({"--part", PathOf("square.nc"), "--picture", PathOf("square.png"), "--contours"}).status, kExitOk);
+    std::ifstream png(PathOf("square.png"), std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+}
+
 // A drawing that gives nothing, or may have lost something, never prices a job as length 0.
 TEST_F(EstimatePartTest, DrawingsThatGiveNothingAreErrors) {
     const std::pair<std::string, std::string> cases[] = {
@@ -246,6 +275,11 @@ TEST_F(EstimatePartTest, ProblemsAreReportedWithTheirStatus) {
         {{"--layer", "A"}, kExitUsage, "need --part"},
         {{"--linetypes", "all"}, kExitUsage, "need --part"},
         {{"--part", PathOf("square.nc"), "--linetypes", "dashed"}, kExitUsage, "none of solid, all"},
+        {{"--picture", PathOf("p.svg")}, kExitUsage, "need --part"},
+        {{"--part", PathOf("square.nc"), "--picture", PathOf("p.gif")}, kExitUsage, "does not end in .svg or .png"},
+        {{"--part", PathOf("square.nc"), "--picture", PathOf("missing/p.svg")},
+         kExitOutputFailed,
+         "cannot write the picture '" + PathOf("missing/p.svg") + "'"},
     };
     for (const auto& c : cases) {
         const auto result = Run(c.args);
