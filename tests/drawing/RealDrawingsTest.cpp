@@ -43,6 +43,13 @@ TEST(RealDrawings, GiveTheLengthsEzdxfMeasuresAndStableCounts) {
         // AutoCAD 2007 files from LibreCAD: blocks and arcs; open strokes with gaps in the second.
         {"librecad-ve14.dxf", 80.071574935, 5, 1},
         {"librecad-kin10.dxf", 68.969852161, 9, 2},
+        // From ezdxf's test data. R13 polylines in a Japanese code page.
+        {"ezdxf-small-r13.dxf", 15.0790402, 22, 4},
+        // R13 with ellipses, dimensions and handles used twice. ezdxf's 0.1 um chords leave the
+        // eight ellipses 0.12 um short in all; flattened to 0.1 nm it gives 2812.130725798.
+        {"ezdxf-duplicate-handles.dxf", 2812.130725918, 33, 3},
+        // Two closed splines by libdxfrw in centimetres: ezdxf's 94.829122153 drawing units in mm.
+        {"ezdxf-no-layouts.dxf", 948.291221527, 2, 2},
     };
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.file);
