@@ -50,6 +50,14 @@ TEST(RealDrawings, GiveTheLengthsEzdxfMeasuresAndStableCounts) {
         {"ezdxf-duplicate-handles.dxf", 2812.130725918, 33, 3},
         // Two closed splines by libdxfrw in centimetres: ezdxf's 94.829122153 drawing units in mm.
         {"ezdxf-no-layouts.dxf", 948.291221527, 2, 2},
+        // QCAD's linetype sheet: 21 boxes, each crossed by two lines of one linetype. ezdxf
+        // measures every line (15815.878784787); the crosses of the 18 linetypes with gaps are not
+        // cut, ByBlock in model space draws solid.
+        {"qcad-linetypes.dxf", 13779.411254970, 84, 21},
+        // A hexagon nut seen from above: hexagon and two circles closed, the thread arc open.
+        {"qcad-m4-din934-t.dxf", 65.532380714, 6, 3},
+        // Saved by dxflib in metres: ezdxf's 17.299480837 drawing units in mm.
+        {"qcad-bed-double-180-200.dxf", 17299.480837124, 0, 3},
     };
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.file);
