@@ -49,6 +49,10 @@ int CDialog::DoModal() {
     if (owner)
         owner->SetEnabled(ownerWasEnabled);
     DestroyWindowTree(m_hWnd);
+    // The owner is active again, as a Win32 owner is when its modal dialog ends: its shortcuts
+    // work at once, with or without a window manager to hand the focus back.
+    if (owner && owner->widget)
+        QApplication::setActiveWindow(owner->widget->window());
     return result;
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts its own Xvfb and drives the real kio with keys only: a thickness typed into its combo
+# Starts its own Xvfb and drives the real kio with keys only: Ctrl+P opens the quote again right
+# after Esc closed it; a thickness typed into its combo
 # box is what 计算 (F5) uses; Ctrl+S takes the password typed straight away; Esc with a typed
 # speed, and with a stored but unsaved change, asks, Esc on the question keeps the form, and 保存
 # there saves and closes;
@@ -34,6 +35,15 @@ copy_total() { # from the thickness combo: on to the total, copy it
 clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$1" ]; }
 
 start_kio
+# Ctrl+P opens the quote, Esc closes it, and Ctrl+P works again at once: the form is active again.
+quote_shown() { xdotool search --onlyvisible --name '^报价$' >/dev/null 2>&1; }
+quote_gone() { ! quote_shown; }
+for _ in 1 2; do
+    press ctrl+p
+    wait_for "Ctrl+P did not open the quote" quote_shown
+    press Escape
+    wait_for "Esc did not close the quote" quote_gone
+done
 # Machine, wire, material, corners, holes, trim, length: type 100, then on to the thickness.
 tabs 6
 press ctrl+a

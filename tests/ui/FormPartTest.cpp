@@ -1,7 +1,6 @@
 // A part file dropped on the form, or named on kio's command line, fills 线长, 转角 and 孔数 and
 // nothing else; a file that cannot be used changes nothing and says why.
 
-#include "ContextMenuDriver.h"
 #include "DropDriver.h"
 #include "FormTest.h"
 
@@ -125,8 +124,7 @@ TEST_F(FormPartTest, QuoteNamesTheDrawingWhileItsLengthStands) {
                 part = DisplayedText(IDC_QUOTE_PART);
                 Click(IDCANCEL);
             });
-            RightClickAt({2, 2});
-            ChooseContextMenuItem(ID_QUOTE);
+            PressKey(Key::CtrlP);
             return part;
         };
         EXPECT_EQ(quotedPart(), "凸模.dxf");
