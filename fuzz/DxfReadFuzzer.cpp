@@ -19,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::shuffle(model->pieces.begin(), model->pieces.end(), std::mt19937(static_cast<unsigned>(size)));
         KIO_FUZZ_REQUIRE(fuzz::Same(before, fuzz::AnalyseModel(*model)));
         // Moved by a vector: distances decide, not where the drawing sits. Only for drawings within
-        // 10 m of the origin, where a shift rounds a coordinate by well under the tolerance's slack.
-        if (fuzz::WithinOfOrigin(*model, 1e4)) {
+        // 10 m of the origin, where a shift rounds a coordinate by well under the tolerance's slack,
+        // and without a junction of three or more ends: which of those ends are paired is a guess
+        // the user is warned of, and rounding may tip it.
+        if (fuzz::WithinOfOrigin(*model, 1e4) && !fuzz::HasJunction(before)) {
             for (const drawing::Vec2 shift : {drawing::Vec2{1000.5 + static_cast<double>(size % 7) / 1000, -0.0037},
                                               drawing::Vec2{-0.0061, 2345.678}}) {
                 const drawing::Analysis moved = fuzz::AnalyseModel(*model, shift);

@@ -5,6 +5,7 @@
 #include "Analysis.h"
 #include "FuzzCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <variant>
@@ -34,6 +35,13 @@ inline bool WithinOfOrigin(const drawing::Model& model, double mm) {
                 return false;
     }
     return true;
+}
+
+// Whether three or more ends meet somewhere: the pairing there is warned of.
+inline bool HasJunction(const drawing::Analysis& analysis) {
+    return std::any_of(analysis.warnings.begin(), analysis.warnings.end(), [](const Finding& w) {
+        return w.code == FindingCode::EndsMeet || w.code == FindingCode::MoreEndsMeet;
+    });
 }
 
 inline bool Same(const drawing::Analysis& a, const drawing::Analysis& b) {
