@@ -216,8 +216,9 @@ void SortCanonically(std::vector<Item>& items, std::vector<Piece>& pieces) {
 }
 
 // Pieces of one kind whose ends (either way round) and middles lie within the tolerance of each
-// other's are one; of such pieces the first in the canonical order is kept. Distances, not a grid,
-// decide, so where the drawing sits does not change which pieces are one.
+// other's, and whose lengths differ by no more than it, are one; of such pieces the first in the
+// canonical order is kept. Distances, not a grid, decide, so where the drawing sits does not
+// change which pieces are one.
 std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
     const double reach = tolerance * (1 + kSlack);
     const double reach2 = reach * reach;
@@ -229,8 +230,9 @@ std::size_t DropDuplicates(std::vector<Item>& items, double tolerance) {
         const auto check = [&](Vec2 from, Vec2 to) {
             grid.ForNear(from, to, [&](std::uint32_t id) {
                 const Item& other = items[id];
+                // The lengths too: two whole ellipses on one major axis share their ends and middles.
                 duplicate = duplicate || (other.kind == item.kind && near(other.start, from) && near(other.end, to) &&
-                                          near(other.mid, item.mid));
+                                          near(other.mid, item.mid) && std::abs(other.length - item.length) <= reach);
             });
         };
         check(item.start, item.end);

@@ -197,6 +197,9 @@ TEST(Analysis, MovingTheDrawingChangesNothing) {
     pieces.push_back(L({50.012, 30}, {60, 30}));
     pieces.push_back(Piece{Arc{{60, 0}, 5, 0, 2 * std::numbers::pi}});
     pieces.push_back(Piece{Arc{{60.003, 0.004}, 5, 0.0005, 2 * std::numbers::pi}});
+    // Two whole ellipses on one major axis: the same ends and middles, but two different cuts.
+    pieces.push_back(Piece{Ellipse{{0, -50}, {20, 0}, {0, 10}, 0, 2 * std::numbers::pi}});
+    pieces.push_back(Piece{Ellipse{{0, -50}, {20, 0}, {0, 30}, 0, 2 * std::numbers::pi}});
     const Analysis first = Analyse(pieces, {});
     EXPECT_TRUE(Warned(first, "2 duplicate entities counted once"));
     EXPECT_TRUE(Warned(first, "gap of 0.012 mm"));
