@@ -2,6 +2,7 @@
 
 #include "EntryText.h"
 #include "FieldText.h"
+#include "FileIo.h"
 #include "FindingText.h"
 #include "NumberText.h"
 #include "RateFields.h"
@@ -12,8 +13,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <span>
-
-#include <unistd.h>
 
 namespace kio {
 namespace {
@@ -115,18 +114,16 @@ bool MachineKeyMatches(std::string_view key, std::string_view machine) {
 // The whole content of an open file, or nothing when it cannot be read or is too large.
 std::optional<std::string> ReadOpenFile(int fd) {
     std::string content;
-    std::array<char, 65536> buffer{};
+    std::array<std::uint8_t, 65536> buffer{};
     for (;;) {
-        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(content.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
+        const auto n = ReadFullyAt(fd, buffer, static_cast<off_t>(content.size()));
+        if (!n)
             return std::nullopt;
-        if (n == 0)
-            return content;
-        content.append(buffer.data(), static_cast<std::size_t>(n));
+        content.append(reinterpret_cast<const char*>(buffer.data()), *n);
         if (content.size() > kMaxRatesFileBytes)
             return std::nullopt;
+        if (*n < buffer.size())
+            return content;
     }
 }
 

@@ -23,17 +23,6 @@ PartError InFile(PartErrorCode code, Finding finding, const std::string& file) {
     return {code, std::move(finding)};
 }
 
-std::string Extension(const std::string& file) {
-    const std::size_t dot = file.find_last_of('.');
-    const std::size_t slash = file.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = file.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
-}
-
 std::optional<PartFormat> Detect(std::string_view bytes, const std::string& file) {
     if (IsBinaryDxf(bytes) || LooksLikeDxf(bytes))
         return PartFormat::Dxf;
@@ -41,7 +30,7 @@ std::optional<PartFormat> Detect(std::string_view bytes, const std::string& file
         return PartFormat::ThreeB;
     if (LooksLikeIso(bytes))
         return PartFormat::Iso;
-    const std::string ext = Extension(file);
+    const std::string ext = FileExtension(file);
     if (ext == "dxf")
         return PartFormat::Dxf;
     if (ext == "3b")
@@ -74,6 +63,17 @@ std::variant<Model, PartError> ReadModel(PartFormat format, const std::string& f
 }
 
 } // namespace
+
+std::string FileExtension(const std::string& file) {
+    const std::size_t dot = file.find_last_of('.');
+    const std::size_t slash = file.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = file.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
 
 const char* FormatName(PartFormat format) {
     switch (format) {

@@ -18,6 +18,9 @@ enum class PartFormat { Dxf, ThreeB, Iso };
 // "dxf", "3b", "iso".
 const char* FormatName(PartFormat format);
 
+// A file name's extension in lower case, without the dot; empty when it has none.
+std::string FileExtension(const std::string& file);
+
 // DXF: whether entities drawn with a linetype with gaps (centre, hidden, dashed lines) are cut.
 enum class PartLinetypes { Solid, All };
 

@@ -6,8 +6,6 @@
 #include "PartPicture.h"
 #include "PartReport.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <span>
 #include <system_error>
@@ -35,18 +33,12 @@ CLI::Validator RangeArgument(double low, double high, bool lowIncluded, const st
 constexpr int kPictureWidth = 800;
 constexpr int kPictureHeight = 600;
 
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() &&
-           std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-                      [](char wanted, char c) { return std::tolower(static_cast<unsigned char>(c)) == wanted; });
+bool PictureIsPng(const std::string& path) {
+    return drawing::FileExtension(path) == "png";
 }
 
-bool PictureIsPng(std::string_view path) {
-    return EndsWithNoCase(path, ".png");
-}
-
-bool PictureIsSvg(std::string_view path) {
-    return EndsWithNoCase(path, ".svg");
+bool PictureIsSvg(const std::string& path) {
+    return drawing::FileExtension(path) == "svg";
 }
 
 } // namespace

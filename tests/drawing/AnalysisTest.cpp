@@ -3,6 +3,8 @@
 #include "Analysis.h"
 #include "FindingText.h"
 
+#include "support/ChordLength.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,18 +136,7 @@ Spline Degree50() {
 
 // 65536 chords, with Richardson's step on the sum of half as many.
 double DenseLength(const Spline& s) {
-    const auto chords = [&s](int n) {
-        double sum = 0;
-        Vec2 last = SplinePoint(s, s.t0);
-        for (int i = 1; i <= n; ++i) {
-            const Vec2 p = SplinePoint(s, s.t0 + (s.t1 - s.t0) * i / n);
-            sum += Distance(last, p);
-            last = p;
-        }
-        return sum;
-    };
-    const double fine = chords(1 << 16);
-    return fine + (fine - chords(1 << 15)) / 3;
+    return testing::ChordLength(s, 1 << 16);
 }
 
 TEST(Analysis, CurvesMeasureToAMicrometreAtAnySize) {

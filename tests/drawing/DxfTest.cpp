@@ -6,6 +6,7 @@
 #include "Part.h"
 #include "PartReport.h"
 
+#include "support/ChordLength.h"
 #include "support/DrawingPrinters.h"
 
 #include <gtest/gtest.h>
@@ -185,18 +186,7 @@ TEST(Dxf, LongSplineMeasuresAsADenseSampleOfIt) {
     const Model model = std::get<Model>(ReadDxf(bytes));
     ASSERT_EQ(model.pieces.size(), 1u);
     const Spline& s = *std::get<Boxed<Spline>>(model.pieces[0].shape);
-    const auto chords = [&s](int n) {
-        double sum = 0;
-        Vec2 last = SplinePoint(s, s.t0);
-        for (int i = 1; i <= n; ++i) {
-            const Vec2 p = SplinePoint(s, s.t0 + (s.t1 - s.t0) * i / n);
-            sum += Distance(last, p);
-            last = p;
-        }
-        return sum;
-    };
-    const double fine = chords(1 << 21), coarse = chords(1 << 20);
-    const double reference = fine + (fine - coarse) / 3;
+    const double reference = testing::ChordLength(s, 1 << 21);
     EXPECT_GT(reference, 6000);
     EXPECT_NEAR(part.length, reference, 1e-6);
 }

@@ -2,6 +2,7 @@
 // independent decoder reads back pixel for pixel.
 #include "PartPicture.h"
 
+#include "support/Occurrences.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -55,12 +56,7 @@ TEST(PartPicture, EachKindHasItsColourAndTheInsideStaysBlank) {
 
 TEST(PartPicture, SvgHasEveryLineAndMark) {
     const std::string svg = PictureSvg(Plate(), 640, 400);
-    const auto count = [&svg](const std::string& what) {
-        std::size_t n = 0;
-        for (std::size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1))
-            ++n;
-        return n;
-    };
+    const auto count = [&svg](std::string_view what) { return testing::Occurrences(svg, what); };
     EXPECT_EQ(count("<polyline class='closed'"), 1U);
     EXPECT_EQ(count("<polyline class='open'"), 1U);
     EXPECT_EQ(count("<polyline class='skipped'"), 1U);

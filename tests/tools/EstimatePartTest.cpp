@@ -4,6 +4,7 @@
 
 #include "EstimateToolFolder.h"
 #include "SpeedTable.h"
+#include "support/Occurrences.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -205,12 +206,7 @@ TEST_F(EstimatePartTest, PictureShowsWhatWasMeasured) {
     EXPECT_EQ(svg.out, plain.out);
     std::ifstream file(PathOf("centre.SVG"));
     const std::string picture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const auto count = [&picture](const std::string& what) {
-        std::size_t n = 0;
-        for (std::size_t at = picture.find(what); at != std::string::npos; at = picture.find(what, at + 1))
-            ++n;
-        return n;
-    };
+    const auto count = [&picture](std::string_view what) { return testing::Occurrences(picture, what); };
     EXPECT_EQ(count("class='closed'"), 1U);
     EXPECT_EQ(count("class='skipped'"), 1U);
     EXPECT_EQ(count("class='corner'"), 4U);
