@@ -1,6 +1,13 @@
 # kio_add_test(NAME name SOURCES ... LIBS ... LABELS ... [WINDOW] [ENVIRONMENT ...])
 # WINDOW tests run the real widgets on Qt's offscreen platform.
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+    # Debian's GoogleTest is built for Linux; the Windows programs build it from the sources that
+    # libgtest-dev ships, with the same compiler.
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+else()
+    find_package(GTest REQUIRED)
+endif()
 set(KIO_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan.supp)
 
 function(kio_add_test)

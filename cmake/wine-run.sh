@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine in the build tree's own Wine prefix, quietly and without a
+# display: ctest's and the build's emulator for the windows preset.
+set -euo pipefail
+build=${KIO_WINE_BUILD_DIR:-$PWD}
+while [ "$build" != / ] && [ ! -f "$build/CMakeCache.txt" ]; do build=$(dirname "$build"); done
+[ "$build" = / ] && build=${TMPDIR:-/tmp}
+export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installer prompts, no window for the first start.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# Wine turns the Unix arguments and environment into UTF-16 by the locale's character set.
+export LC_ALL=C.UTF-8
+unset DISPLAY
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    # One first start at a time: two tests starting together would both build the prefix.
+    mkdir -p "$WINEPREFIX"
+    (
+        flock 9
+        [ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init >/dev/null 2>&1 || true
+    ) 9>"$build/wine-prefix.lock"
+fi
+exec wine "$@"
