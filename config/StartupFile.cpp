@@ -1,10 +1,21 @@
 #include "StartupFile.h"
 
 #include "ReadFile.h"
+#include "TableFile.h"
 
 #include <algorithm>
 
 namespace kio {
+
+std::string StartupSettings::TableFileName(const std::string& machine, const std::string& wire,
+                                           const std::string& material) const {
+#ifdef _WIN32
+    return DataFileName(Text(machine), Text(wire), Text(material));
+#else
+    return DataFileName(machine, wire, material);
+#endif
+}
+
 namespace {
 
 constexpr int kEndOfText = -1;

@@ -58,6 +58,12 @@ struct StartupSettings {
     // An entry's or caption's bytes as people read them.
     std::string Text(std::string_view bytes) const { return DecodeText(bytes, encoding); }
 
+    // The name of the speed table file these entries select, as the file layer takes names. On
+    // Windows, where names are UTF-16, it is made of the entries as they read (UTF-8), so a
+    // folder carried over with a GBK kio.ini and a UTF-8 one both find their files; elsewhere
+    // it is DataFileName's bytes, as they stand.
+    std::string TableFileName(const std::string& machine, const std::string& wire, const std::string& material) const;
+
     friend bool operator==(const StartupSettings&, const StartupSettings&) = default;
 };
 

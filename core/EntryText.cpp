@@ -1,7 +1,13 @@
 #include "EntryText.h"
 
+#ifdef _WIN32
+#include "Utf8Path.h"
+
+#include <windows.h>
+#else
 #include <cerrno>
 #include <iconv.h>
+#endif
 
 namespace kio {
 namespace {
@@ -45,6 +51,59 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
 }
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+#ifdef _WIN32
+
+// Length of the GB18030 sequence at the start of the bytes by its shape alone (one byte 00-7F;
+// a lead 81-FE with a trail 40-7E or 80-FE; or lead, 30-39, 81-FE, 30-39), 0 if it has none.
+std::size_t Gb18030SequenceLength(std::string_view bytes) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (at(0) < 0x80)
+        return 1;
+    if (!InRange(at(0), 0x81, 0xFE) || bytes.size() < 2)
+        return 0;
+    if (InRange(at(1), 0x40, 0x7E) || InRange(at(1), 0x80, 0xFE))
+        return 2;
+    if (InRange(at(1), 0x30, 0x39) && bytes.size() >= 4 && InRange(at(2), 0x81, 0xFE) && InRange(at(3), 0x30, 0x39))
+        return 4;
+    return 0;
+}
+
+// Windows' GB18030 code page where the system has it; otherwise GBK (936), which reads the
+// same two-byte sequences but no four-byte ones (Wine has no 54936).
+unsigned Gb18030CodePage() {
+    static const unsigned page = ::IsValidCodePage(54936) ? 54936 : 936;
+    return page;
+}
+
+// Sequence by sequence, so that an unmapped or cut one shows as U+FFFD and the reading goes on
+// after its first byte, as the iconv reading elsewhere does; runs of ASCII are copied as they are.
+std::string FromGb18030(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 2);
+    wchar_t wide[2];
+    while (!bytes.empty()) {
+        const std::size_t length = Gb18030SequenceLength(bytes);
+        if (length == 1) {
+            text += bytes.front();
+            bytes.remove_prefix(1);
+            continue;
+        }
+        const int count = length == 0 ? 0
+                                      : ::MultiByteToWideChar(Gb18030CodePage(), MB_ERR_INVALID_CHARS, bytes.data(),
+                                                              static_cast<int>(length), wide, 2);
+        if (count <= 0) {
+            text += kReplacement;
+            bytes.remove_prefix(1);
+            continue;
+        }
+        text += Utf8FromWide(std::wstring_view(wide, static_cast<std::size_t>(count)));
+        bytes.remove_prefix(length);
+    }
+    return text;
+}
+
+#else
 
 // One conversion descriptor per thread: opening one costs far more than a short text's
 // conversion, and the window decodes every cell it paints.
@@ -101,6 +160,8 @@ std::string FromGb18030(std::string_view bytes) {
     }
     return text;
 }
+
+#endif
 
 } // namespace
 
@@ -193,7 +254,13 @@ std::string DecodeText(std::string_view bytes, TextEncoding encoding) {
 }
 
 std::string NameText(std::string_view bytes) {
+#ifdef _WIN32
+    // Names on Windows are UTF-16 and reach kio as UTF-8; a name of two-byte characters only
+    // ("café") is no GBK there.
+    return DecodeText(bytes, TextEncoding::Utf8);
+#else
     return DecodeText(bytes, DecideTextEncoding(bytes));
+#endif
 }
 
 std::string EntryDisplayText(std::string_view bytes) {

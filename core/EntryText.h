@@ -43,7 +43,7 @@ private:
 std::string DecodeText(std::string_view bytes, TextEncoding encoding);
 
 // A name that stands alone (a file name from the disk or a command line) as people read it:
-// decoded with the rule above applied to the name itself.
+// decoded with the rule above applied to the name itself. On Windows such names are UTF-8.
 std::string NameText(std::string_view bytes);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values beyond

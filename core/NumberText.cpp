@@ -180,10 +180,55 @@ std::optional<ScannedNumber> ScanNumber(std::string_view text, std::size_t pos) 
 
 // The largest values are written 1.79769313486232e+308, just beyond the range. That text and
 // anything up to it read as the largest value, so every finite value that is written reads back.
-bool IsUpToLargestText(const char* begin, const char* end) {
-    long double wide = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, wide, std::chars_format::general);
-    return ec == std::errc{} && ptr == end && std::fabs(wide) <= 1.79769313486232e308L;
+// "Up to it" as a long double of 64 significant bits tells it: a text that rounds to no more than
+// that text does, which is exactly a text of at most this integer, the halfway point to the next
+// long double (a tie rounds to the lower, even one). Comparing digits gives that on every system;
+// mingw's from_chars for long double refuses the text.
+constexpr std::string_view kLargestTextBound =
+    "179769313486232000007901799799063854641384311937013395898824512144883751569496820876062848676938"
+    "856859693575463128209005888137074358619650493767580113002422327188427482120531653246673873418037"
+    "483523085945907861047951479655159846924153226791647810833890397815072859277715182804696406750912"
+    "063335860073486352384";
+
+// The number's magnitude (the scanned form: optional '-', digits with at most one '.', an
+// optional exponent "e" or "e-" with digits) compared with kLargestTextBound.
+bool IsUpToLargestText(std::string_view number) {
+    if (number.starts_with('-'))
+        number.remove_prefix(1);
+    const std::size_t e = number.find('e');
+    const std::string_view mantissa = number.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view power = number.substr(e + 1);
+        const bool negative = power.starts_with('-');
+        if (negative)
+            power.remove_prefix(1);
+        for (const char c : power)
+            exponent = std::min(exponent * 10 + (c - '0'), 1LL << 40); // far beyond any digit count
+        if (negative)
+            exponent = -exponent;
+    }
+    // The value is digits * 10^(exponent - decimals), the digits without leading zeros.
+    std::string digits;
+    const std::size_t point = mantissa.find('.');
+    for (const char c : mantissa) {
+        if (c != '.' && (c != '0' || !digits.empty()))
+            digits += c;
+    }
+    if (digits.empty())
+        return true;
+    const auto decimals = static_cast<long long>(point == std::string_view::npos ? 0 : mantissa.size() - point - 1);
+    const long long integerDigits = static_cast<long long>(digits.size()) + exponent - decimals;
+    const auto boundDigits = static_cast<long long>(kLargestTextBound.size());
+    if (integerDigits != boundDigits)
+        return integerDigits < boundDigits;
+    // Same number of integer digits: the first difference decides; digits beyond the bound's
+    // count are below its units, so only a non-zero one makes the value larger.
+    const std::string_view head = std::string_view(digits).substr(0, kLargestTextBound.size());
+    const int order = head.compare(kLargestTextBound.substr(0, head.size()));
+    if (order != 0)
+        return order < 0;
+    return digits.find_first_not_of('0', head.size()) == std::string::npos;
 }
 
 } // namespace
@@ -268,7 +313,7 @@ std::optional<double> ReadScreenNumber(std::string_view text) {
         // only the exponent's sign tells whether the value is too large or too small to hold.
         if (number->negativeExponent) {
             value = 0.0; // too small: zero, which the rule below may refuse
-        } else if (IsUpToLargestText(begin, end)) {
+        } else if (IsUpToLargestText(number->text)) {
             value = std::copysign(std::numeric_limits<double>::max(), number->text.front() == '-' ? -1.0 : 1.0);
         } else {
             return std::nullopt;

@@ -301,7 +301,10 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
                                     ", which is not a plain file name"});
     }
     SpeedTable table;
-    const LoadOutcome loaded = LoadTable(name, table, MissingFile::Leave, options.dir);
+    const LoadOutcome loaded =
+        LoadTable(settings->TableFileName(choices[MachineList]->text, choices[WireList]->text,
+                                          choices[MaterialList]->text),
+                  table, MissingFile::Leave, options.dir);
     if (loaded.result != LoadResult::Loaded) {
         return fail({kExitData, "speed table file " + Quoted(InFolder(options.dir, settings->Text(name))) + ": " +
                                     Describe(loaded)});
@@ -379,12 +382,15 @@ SelectJob(const StartupSettings& settings, const std::array<std::optional<std::s
     const auto& choices = std::get<Choices>(resolved);
     JobSelection selection;
     selection.machine = settings.Text(choices[MachineList]->text);
-    selection.table = DataFileName(choices[MachineList]->text, choices[WireList]->text, choices[MaterialList]->text);
-    selection.tableText = settings.Text(selection.table);
-    if (!IsValidDataFileName(selection.table)) {
-        return "the machine, material and wire diameter entries make " + QuotedEntry(settings, selection.table) +
+    const std::string name =
+        DataFileName(choices[MachineList]->text, choices[WireList]->text, choices[MaterialList]->text);
+    if (!IsValidDataFileName(name)) {
+        return "the machine, material and wire diameter entries make " + QuotedEntry(settings, name) +
                ", which is not a plain file name";
     }
+    selection.table =
+        settings.TableFileName(choices[MachineList]->text, choices[WireList]->text, choices[MaterialList]->text);
+    selection.tableText = settings.Text(name);
     selection.trim = choices[TrimList]->index;
     selection.thickness = choices[ThicknessList]->index;
     return selection;

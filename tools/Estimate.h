@@ -55,7 +55,7 @@ int RunEstimateTool(std::span<const std::string> args, std::ostream& out, std::o
 // One job's selection: the machine entry, the table file's name and the record's indexes.
 struct JobSelection {
     std::string machine;   // the machine entry as read, for its rates
-    std::string table;     // the table file's name as bytes on disk
+    std::string table;     // the table file's name for the file layer (StartupSettings::TableFileName)
     std::string tableText; // and as read
     int trim = 0;
     int thickness = 0;

@@ -9,6 +9,7 @@
 #include "PartReport.h"
 #include "ReadFile.h"
 #include "TableFile.h"
+#include "Utf8Path.h"
 
 #include <array>
 #include <cstdint>
@@ -93,7 +94,7 @@ class Batch {
 public:
     Batch(const EstimateOptions& options, const StartupSettings& settings, std::ostream& err)
         : m_options(options), m_settings(settings), m_err(err), m_rates(options.dir, options.quote, err),
-          m_folder(std::filesystem::path(options.batch).parent_path()) {}
+          m_folder(PathFromUtf8(options.batch).parent_path()) {}
 
     bool RatesRefused() const { return m_rates.Refused(); }
 
@@ -174,9 +175,10 @@ private:
         }
         // A relative part file is found beside the batch file, so that a batch can be moved
         // together with its drawings.
-        const std::string path = (m_folder / file).string();
+        const std::filesystem::path where = m_folder / PathFromUtf8(file);
+        const std::string path = Utf8FromPath(where);
         std::error_code error;
-        part.missing = !std::filesystem::exists(path, error) && !error;
+        part.missing = !std::filesystem::exists(where, error) && !error;
         const auto read = drawing::ReadPart(path);
         if (const auto* failed = std::get_if<drawing::PartError>(&read)) {
             part.problem = drawing::PartErrorText(*failed);
@@ -282,7 +284,7 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
         err << "kio-estimate: cannot read the batch file " << Quoted(options.batch) << '\n';
         return kExitData;
     }
-    std::ifstream jobs(options.batch, std::ios::binary);
+    std::ifstream jobs(PathFromUtf8(options.batch), std::ios::binary);
     if (!jobs) {
         err << "kio-estimate: cannot read the batch file " << Quoted(options.batch) << '\n';
         return kExitData;

@@ -1,3 +1,4 @@
+#include "ConsoleText.h"
 #include "Estimate.h"
 
 #include <iostream>
@@ -5,7 +6,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    kio::SetUpStandardStreams();
+    const std::vector<std::string> args = kio::ProgramArguments(argc, argv);
     const int status = kio::RunEstimateTool(args, std::cout, std::cerr);
     if (!std::cout.flush()) {
         std::cerr << "kio-estimate: cannot write the output\n";

@@ -14,6 +14,7 @@
 // - Open contours are flushed better: open U cuts 5 % faster, open all 10 %, on every pass.
 // - Every speed is rounded to 0.01 mm/min, as a shop would type it in.
 
+#include "ConsoleText.h"
 #include "SpeedTable.h"
 #include "StartupFile.h"
 #include "TableFile.h"
@@ -105,7 +106,7 @@ void MakeDemo(const std::string& iniPath) {
                 const double areaRate = kBaseAreaRate * Factor(kMachineFactors, machine, "machine") *
                                         Factor(kWireFactors, wire, "wire diameter") *
                                         Factor(kMaterialFactors, material, "material");
-                const std::string name = kio::DataFileName(machine, wire, material);
+                const std::string name = settings->TableFileName(machine, wire, material);
                 const auto saved = kio::SaveTable(name, ModelTable(areaRate, thicknesses));
                 if (saved.result != kio::SaveResult::Saved) {
                     throw std::runtime_error(name + ": " + kio::Describe(saved));
@@ -118,12 +119,14 @@ void MakeDemo(const std::string& iniPath) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    kio::SetUpStandardStreams();
+    const std::vector<std::string> args = kio::ProgramArguments(argc, argv);
+    if (args.size() != 1) {
         std::cerr << "usage: kio-make-demo KIO_INI (writes the speed tables into the current folder)\n";
         return 2;
     }
     try {
-        MakeDemo(argv[1]);
+        MakeDemo(args[0]);
     } catch (const std::exception& error) {
         std::cerr << "kio-make-demo: " << error.what() << '\n';
         return 1;

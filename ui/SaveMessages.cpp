@@ -16,7 +16,9 @@ const char* ChineseReason(int error) {
     case EPERM:
         return "没有权限";
     case ENOSPC:
+#ifdef EDQUOT // not on Windows
     case EDQUOT:
+#endif
         return "磁盘空间不足";
     case EROFS:
         return "文件系统是只读的";

@@ -1,5 +1,6 @@
 #include "LastDataFolder.h"
 
+#include "Utf8Path.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,29 @@
 #include <iterator>
 #include <vector>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace kio {
 namespace {
 
 namespace fs = std::filesystem;
 
+// An absolute folder's name starts so on this system.
+#ifdef _WIN32
+const std::string kRoot = "C:\\";
+#else
+const std::string kRoot = "/";
+#endif
+
+#ifdef _WIN32
+TEST(LastDataFolderFile, LivesInTheRoamingApplicationData) {
+    const std::string file = UserLastDataFolderFile();
+    ASSERT_TRUE(file.ends_with("\\kio\\last-folder")) << file;
+    EXPECT_TRUE(PathFromUtf8(file).is_absolute()) << file;
+}
+#else
 TEST(LastDataFolderFile, FollowsTheXdgRules) {
     struct Case {
         const char* xdgConfigHome;
@@ -35,47 +52,57 @@ TEST(LastDataFolderFile, FollowsTheXdgRules) {
             << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
     }
 }
+#endif
 
 class LastDataFolderTest : public ::testing::Test {
 protected:
     std::string Contents() const {
-        std::ifstream in(m_file, std::ios::binary);
+        std::ifstream in(PathFromUtf8(m_file), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
     void SetContents(const std::string& text) const {
-        fs::create_directories(fs::path(m_file).parent_path());
-        std::ofstream(m_file, std::ios::binary) << text;
+        fs::create_directories(PathFromUtf8(m_file).parent_path());
+        std::ofstream(PathFromUtf8(m_file), std::ios::binary) << text;
     }
 
     testing::TemporaryFolder m_config{"kio-config"};
-    const std::string m_file = (m_config.Path() / "kio" / "last-folder").string();
+    const std::string m_file = Utf8FromPath(m_config.Path() / "kio" / "last-folder");
 };
 
 TEST_F(LastDataFolderTest, WrittenAtomicallyAndReadBack) {
     EXPECT_EQ(ReadLastDataFolder(m_file), std::nullopt);
-    ASSERT_EQ(WriteLastDataFolder(m_file, "/srv/车间 数据"), 0); // makes the kio folder
-    EXPECT_EQ(Contents(), "/srv/车间 数据\n");
-    ASSERT_EQ(WriteLastDataFolder(m_file, "/data"), 0);
-    EXPECT_EQ(ReadLastDataFolder(m_file), "/data");
+    ASSERT_EQ(WriteLastDataFolder(m_file, kRoot + "srv/车间 数据"), 0); // makes the kio folder
+    EXPECT_EQ(Contents(), kRoot + "srv/车间 数据\n");
+    EXPECT_EQ(ReadLastDataFolder(m_file), kRoot + "srv/车间 数据");
+    ASSERT_EQ(WriteLastDataFolder(m_file, kRoot + "data"), 0);
+    EXPECT_EQ(ReadLastDataFolder(m_file), kRoot + "data");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_config.Path() / "kio"), fs::directory_iterator()), 1)
         << "no temporary file is left";
 }
 
 TEST_F(LastDataFolderTest, RefusesWhatIsNotOneAbsoluteFolder) {
-    for (const std::string& folder : std::vector<std::string>{"relative/data", "", "/two\nlines"}) {
+    std::vector<std::string> notFolders{"relative/data", "", kRoot + "two\nlines"};
+#ifdef _WIN32
+    notFolders.insert(notFolders.end(), {"\\no-drive", "C:relative"});
+#endif
+    for (const std::string& folder : notFolders) {
         EXPECT_EQ(WriteLastDataFolder(m_file, folder), EINVAL) << folder;
     }
-    EXPECT_FALSE(fs::exists(m_file));
+    EXPECT_FALSE(fs::exists(PathFromUtf8(m_file)));
 
-    for (const std::string& text : std::vector<std::string>{"relative\n", "\n", "/a\n/b\n", std::string(9000, '/')}) {
+    for (const std::string& text : std::vector<std::string>{"relative\n", "\n", kRoot + "a\n" + kRoot + "b\n",
+                                                             kRoot + std::string(9000, 'a')}) {
         SetContents(text);
         EXPECT_EQ(ReadLastDataFolder(m_file), std::nullopt) << text.substr(0, 20);
     }
-    SetContents("/without/line/end");
-    EXPECT_EQ(ReadLastDataFolder(m_file), "/without/line/end");
+    SetContents(kRoot + "without/line/end");
+    EXPECT_EQ(ReadLastDataFolder(m_file), kRoot + "without/line/end");
 }
 
 TEST_F(LastDataFolderTest, FailureLeavesTheOldFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a read-only attribute does not keep files from being made in a folder on Windows";
+#else
     ASSERT_EQ(WriteLastDataFolder(m_file, "/old"), 0);
     fs::permissions(m_config.Path() / "kio", fs::perms::owner_read | fs::perms::owner_exec);
     if (::access((m_config.Path() / "kio").c_str(), W_OK) == 0) {
@@ -83,6 +110,7 @@ TEST_F(LastDataFolderTest, FailureLeavesTheOldFile) {
     }
     EXPECT_EQ(WriteLastDataFolder(m_file, "/new"), EACCES);
     EXPECT_EQ(ReadLastDataFolder(m_file), "/old");
+#endif
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace kio {
 namespace {
 
@@ -11,6 +15,7 @@ struct DecodeCase {
     const char* name;
     std::string bytes;
     std::string text;
+    bool fourByteGb18030 = false; // needs the system's GB18030 table, not only GBK's
 };
 
 const DecodeCase kDecodeCases[] = {
@@ -27,7 +32,9 @@ const DecodeCase kDecodeCases[] = {
      "DK-A\xB8\xD6"
      "0.18.dat",
      "DK-A钢0.18.dat"},
-    {"Gb18030FourBytes", "\x81\x30\x81\x30\xB8\xD6", "\u0080钢"},
+    {"Gb18030FourBytes", "\x81\x30\x81\x30\xB8\xD6", "\u0080钢", true},
+    {"Gb18030FourBytesBeyondTheBmp", "\x95\x32\x82\x36", "\U00020000", true},
+    {"CutFourByteSequence", "\x81\x30\x81", "\uFFFD0\uFFFD"},
     {"NulByteKept", "a\0b"s, "a\0b"s},
     // Not UTF-8 (a surrogate's encoding), so all of it is read as GB18030.
     {"SurrogateIsNotUtf8", "\xED\xA0\x80", "頎\uFFFD"},
@@ -41,6 +48,10 @@ const DecodeCase kDecodeCases[] = {
 class EntryDisplayTextTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(EntryDisplayTextTest, Decodes) {
+#ifdef _WIN32
+    if (GetParam().fourByteGb18030 && !::IsValidCodePage(54936))
+        GTEST_SKIP() << "this system has no GB18030 code page (54936), only GBK (Wine)";
+#endif
     EXPECT_EQ(EntryDisplayText(GetParam().bytes), GetParam().text);
 }
 
@@ -110,6 +121,15 @@ TEST_P(TextEncodingTest, DecidesOnceForTheWholeText) {
 INSTANTIATE_TEST_SUITE_P(Cases, TextEncodingTest, testing::ValuesIn(kEncodingCases),
                          [](const testing::TestParamInfo<EncodingCase>& test) { return std::string(test.param.name); });
 
+#ifdef _WIN32
+// Names on Windows are Unicode and reach kio as UTF-8: two-byte characters are no GBK there.
+TEST(TextEncodingTest, NameStandingAloneIsUtf8) {
+    EXPECT_EQ(NameText("caf\xC3\xA9.dat"), "café.dat");
+    EXPECT_EQ(NameText("DK-A\xE9\x93\x9C"
+                       "0.18.dat"),
+              "DK-A铜0.18.dat");
+}
+#else
 TEST(TextEncodingTest, NameStandingAloneUsesTheRuleOnItself) {
     EXPECT_EQ(NameText("DK-A\xCD\xAD"
                        "0.18.dat"),
@@ -118,6 +138,7 @@ TEST(TextEncodingTest, NameStandingAloneUsesTheRuleOnItself) {
                        "0.18.dat"),
               "DK-A铜0.18.dat");
 }
+#endif
 
 } // namespace
 } // namespace kio

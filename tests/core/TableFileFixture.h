@@ -3,6 +3,7 @@
 // folder, and helpers to read and write the bytes of the files in it.
 
 #include "SpeedTable.h"
+#include "Utf8Path.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,13 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace kio {
+
+#ifndef _WIN32
 
 // Lowers the largest file this process may write; the signal that would end it is ignored,
 // so a write beyond the limit fails with EFBIG. Works for root too, unlike permissions.
@@ -42,25 +47,26 @@ private:
     rlimit m_previous{};
     void (*m_previousHandler)(int) = nullptr;
 };
+#endif
 
 class TableFileFixture : public ::testing::Test {
 protected:
     using Bytes = std::vector<std::uint8_t>;
 
     static Bytes FileBytes(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
+        std::ifstream in(PathFromUtf8(name), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     static void WriteFile(const std::string& name, const Bytes& bytes) {
-        std::ofstream out(name, std::ios::binary);
+        std::ofstream out(PathFromUtf8(name), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     static std::vector<std::string> FolderEntries(const std::filesystem::path& folder = ".") {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
+            names.push_back(Utf8FromPath(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -3,6 +3,7 @@
 #include "TableFileFixture.h"
 
 #include "support/CorePrinters.h"
+#include "support/FileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,11 @@
 #include <iterator>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace kio {
 namespace {
@@ -62,7 +65,7 @@ TEST_F(TableFileTest, SavedTableLoadsBackBitForBit) {
 // The data folder is given, not changed into: nothing lands in the current folder.
 TEST_F(TableFileTest, SaveStampAndLoadInTheGivenFolder) {
     const testing::TemporaryFolder data("kio-data");
-    const std::string folder = data.Path().string();
+    const std::string folder = Utf8FromPath(data.Path());
     const SpeedTable saved = Numbered(1);
     const SaveOutcome outcome = SaveTable("t.dat", saved, folder);
     ASSERT_EQ(outcome.result, SaveResult::Saved);
@@ -105,7 +108,9 @@ TEST_F(TableFileTest, FileSizeDecidesWhatIsReplaced) {
 }
 
 TEST_F(TableFileTest, MissingFileIsCreatedEmptyOnlyWhenAsked) {
+#ifndef _WIN32
     const mode_t previousMask = ::umask(022);
+#endif
     SpeedTable table = Numbered(1);
     const SpeedTable before = table;
 
@@ -113,20 +118,24 @@ TEST_F(TableFileTest, MissingFileIsCreatedEmptyOnlyWhenAsked) {
     EXPECT_FALSE(fs::exists("new.dat"));
 
     EXPECT_EQ(LoadTable("new.dat", table).result, LoadResult::CreatedEmpty);
+    EXPECT_EQ(fs::file_size("new.dat"), 0u);
+#ifndef _WIN32
     struct stat created {};
     ASSERT_EQ(::stat("new.dat", &created), 0);
-    EXPECT_EQ(created.st_size, 0);
     EXPECT_EQ(created.st_mode & 0777, 0644u);
+#endif
     EXPECT_EQ(ImageBytes(table), ImageBytes(before));
 
     EXPECT_EQ(LoadTable("new.dat", table).result, LoadResult::Short);
+#ifndef _WIN32
     ::umask(previousMask);
+#endif
 }
 
 TEST_F(TableFileTest, NamesThatLeaveTheFolderTouchNothing) {
     fs::create_directory("a");
     for (const std::string& name :
-         {std::string(), std::string("a/b.dat"), std::string("b\0.dat", 6), (m_folder / "c.dat").string()}) {
+         {std::string(), std::string("a/b.dat"), std::string("b\0.dat", 6), Utf8FromPath(m_folder / "c.dat")}) {
         SCOPED_TRACE(name);
         SpeedTable table = Numbered(1);
         EXPECT_EQ(LoadTable(name, table).result, LoadResult::InvalidName);
@@ -138,9 +147,9 @@ TEST_F(TableFileTest, NamesThatLeaveTheFolderTouchNothing) {
 }
 
 TEST_F(TableFileTest, NamesAreTakenByteForByte) {
-    // GBK text whose trail byte is 0x5C, the byte of a backslash.
-    const std::string name = "A1\xB8\xD6\x95\x5C"
-                             "0.18.dat";
+    // GBK text whose trail byte is 0x5C, the byte of a backslash (on Windows the text it reads as).
+    const std::string name = testing::GbkFileName("A1\xB8\xD6\x95\x5C"
+                                                  "0.18.dat");
     ASSERT_TRUE(IsValidDataFileName(name));
     ASSERT_EQ(SaveTable(name, Numbered(1)).result, SaveResult::Saved);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
@@ -150,12 +159,16 @@ TEST_F(TableFileTest, NamesAreTakenByteForByte) {
 }
 
 TEST_F(TableFileTest, SaveReplacesTheOldFileAndKeepsItsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no POSIX permission bits";
+#else
     WriteFile("t.dat", Bytes(10, 0xAB));
     ASSERT_EQ(::chmod("t.dat", 0640), 0);
     ASSERT_EQ(SaveTable("t.dat", Numbered(1)).result, SaveResult::Saved);
     EXPECT_EQ(FileBytes("t.dat"), ImageBytes(Numbered(1)));
     EXPECT_EQ(fs::status("t.dat").permissions(), fs::perms(0640));
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"t.dat"});
+#endif
 }
 
 // A save that must not go over someone else's: it tells what became of the file since the
@@ -197,6 +210,9 @@ TEST_F(TableFileTest, SaveIfUnchangedTellsWhatBecameOfTheFile) {
 }
 
 TEST_F(TableFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to make a write fail";
+#else
     const Bytes old = ImageBytes(Numbered(50000));
     WriteFile("t.dat", old);
     // The write fails at once, midway, and on the very last byte.
@@ -212,6 +228,7 @@ TEST_F(TableFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
         EXPECT_EQ(FileBytes("t.dat"), old);
         EXPECT_EQ(FolderEntries(), std::vector<std::string>{"t.dat"});
     }
+#endif
 }
 
 TEST_F(TableFileTest, FolderInTheWayOfTheName) {
@@ -229,6 +246,9 @@ TEST_F(TableFileTest, FolderInTheWayOfTheName) {
 }
 
 TEST_F(TableFileTest, CurrentFolderRemovedFailsToOpen) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows does not remove a process's current folder";
+#endif
     fs::create_directory("gone");
     fs::current_path("gone");
     fs::remove(m_folder / "gone");
@@ -243,15 +263,19 @@ TEST_F(TableFileTest, CurrentFolderRemovedFailsToOpen) {
 }
 
 TEST_F(TableFileTest, WriteProtectedFileIsNotReplaced) {
+#ifndef _WIN32
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write any file";
+#endif
     const Bytes old(100, 0x5A);
     WriteFile("t.dat", old);
-    ASSERT_EQ(::chmod("t.dat", 0444), 0);
+    // On Windows: the read-only attribute.
+    fs::permissions("t.dat", fs::perms(0444));
     const SaveOutcome outcome = SaveTable("t.dat", Numbered(1));
     EXPECT_EQ(outcome.result, SaveResult::OpenFailed);
     EXPECT_EQ(outcome.error, EACCES);
     EXPECT_EQ(FileBytes("t.dat"), old);
+    fs::permissions("t.dat", fs::perms::owner_write, fs::perm_options::add); // so that it can be removed
 }
 
 TEST(TableFileDescribe, SaysWhatHappenedAndWhy) {

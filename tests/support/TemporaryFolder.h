@@ -7,17 +7,34 @@
 #include <filesystem>
 #include <string>
 
+#ifdef _WIN32
+#include <random>
+#else
 #include <unistd.h>
+#endif
 
 namespace kio::testing {
 
 class TemporaryFolder {
 public:
     explicit TemporaryFolder(const std::string& prefix) {
+#ifdef _WIN32
+        // No mkdtemp: a random name, made only if nobody has it yet.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            const auto name = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(name, error))
+                m_path = name;
+        }
+        if (m_path.empty())
+            std::abort();
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
         m_path = pattern;
+#endif
     }
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;

@@ -54,7 +54,7 @@ protected:
         WriteFile("squares.dxf", TwoSquaresDxf());
     }
 
-    std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
+    std::string PathOf(const std::string& name) const { return Utf8FromPath(m_dir / PathFromUtf8(name)); }
 };
 
 // Everything after the part's lines, which is the estimate itself.
@@ -260,7 +260,7 @@ TEST_F(EstimatePartTest, ProblemsAreReportedWithTheirStatus) {
         {{"--part", PathOf("missing.nc")}, kExitData, PathOf("missing.nc") + ": cannot open"},
         {{"--part", PathOf("garbage.dxf")}, kExitData, PathOf("garbage.dxf") + ":"},
         {{"--part", PathOf("kio.ini")}, kExitData, "expected a DXF drawing, a 3B program or an ISO"},
-        {{"--part", m_dir.string()}, kExitData, "not a regular file"},
+        {{"--part", Utf8FromPath(m_dir)}, kExitData, "not a regular file"},
         {{"--part", ""}, kExitUsage, "names no file"},
         {{"--part", PathOf("square.nc"), "--units", "yd"}, kExitUsage, "none of mm, cm, m, in, ft"},
         {{"--part", PathOf("square.nc"), "--tolerance", "0"}, kExitUsage, "--tolerance"},

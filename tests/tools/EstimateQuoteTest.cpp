@@ -1,4 +1,5 @@
 #include "EstimateToolFolder.h"
+#include "FileIo.h"
 #include "SpeedTable.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ protected:
         }
         WriteFile("kio.ini", ini + "99\n");
         WriteTable("MS0.3.dat", {10, 20});
-        WriteTable(std::string(kGbkMachine) + "S0.3.dat", {20, 40});
+        WriteTable(testing::GbkFileName(std::string(kGbkMachine) + "S0.3.dat"), {20, 40});
     }
 
     void WriteTable(const std::string& name, const PassSpeeds& speeds) const {
@@ -122,7 +123,7 @@ TEST_F(EstimateQuoteTest, OptionsOverrideTheRatesFileAndMachineRatesFollowTheEnt
 TEST_F(EstimateQuoteTest, MissingRatesFileIsNotedAndABadLineRefusesTheQuote) {
     const auto missing = Run(With({"--quote"}));
     EXPECT_EQ(missing.status, kExitOk);
-    EXPECT_NE(missing.err.find("note: there is no rates file '" + (m_dir / "kio-rates.ini").string() + "'"),
+    EXPECT_NE(missing.err.find("note: there is no rates file '" + InFolder(Utf8FromPath(m_dir), "kio-rates.ini") + "'"),
               std::string::npos)
         << missing.err;
 
@@ -134,7 +135,7 @@ TEST_F(EstimateQuoteTest, MissingRatesFileIsNotedAndABadLineRefusesTheQuote) {
     EXPECT_NE(bad.err.find("kio-rates.ini:3: "), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("; no quote is made\n"), std::string::npos) << bad.err;
     WriteFile("jobs.csv", ",,,,,,100\n");
-    const auto batch = Run({"--batch", (m_dir / "jobs.csv").string()});
+    const auto batch = Run({"--batch", Utf8FromPath(m_dir / "jobs.csv")});
     EXPECT_EQ(batch.status, kExitData);
     EXPECT_EQ(batch.out, "");
 
@@ -196,7 +197,7 @@ TEST_F(EstimateQuoteTest, BatchRowsLineUpWithTheJobLines) {
                           "M,,,,,,square.nc,,,3\n"
                           ",,,,,,100,,,0\n"      // no quantity 0
                           ",,,,,,12,5,4,1,2\n"); // a decimal comma
-    const auto result = Run({"--batch", (m_dir / "jobs.csv").string(), "--currency", "EUR", "--minimum", "20"});
+    const auto result = Run({"--batch", Utf8FromPath(m_dir / "jobs.csv"), "--currency", "EUR", "--minimum", "20"});
     EXPECT_EQ(result.status, kExitSomeJobsFailed);
     EXPECT_EQ(result.out,
               std::string(kBatchHeader) +
@@ -242,7 +243,7 @@ TEST_F(EstimateQuoteTest, BatchLineWithOtherFieldsThanItsColumnsFails) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.jobs);
         WriteFile("jobs.csv", c.jobs);
-        const auto result = Run({"--batch", (m_dir / "jobs.csv").string()});
+        const auto result = Run({"--batch", Utf8FromPath(m_dir / "jobs.csv")});
         EXPECT_EQ(result.status, kExitSomeJobsFailed);
         const std::string line = c.jobs[0] == ',' ? "1" : "2";
         EXPECT_EQ(result.out, kBatchHeader + line + ',' +
@@ -253,7 +254,7 @@ TEST_F(EstimateQuoteTest, BatchLineWithOtherFieldsThanItsColumnsFails) {
 
     // A header that cannot be used stops the batch before its first job.
     WriteFile("jobs.csv", "machine,lenght\nM,100\n");
-    const auto header = Run({"--batch", (m_dir / "jobs.csv").string()});
+    const auto header = Run({"--batch", Utf8FromPath(m_dir / "jobs.csv")});
     EXPECT_EQ(header.status, kExitData);
     EXPECT_EQ(header.out, "");
     EXPECT_NE(header.err.find("jobs.csv:1: unknown column 'lenght'"), std::string::npos) << header.err;
@@ -271,7 +272,7 @@ TEST_F(EstimateQuoteTest, BatchPartColumn) {
                           "M,missing.nc,,\n"
                           "M,,missing.nc,\n"
                           "M,square.nc,square.nc,\n");
-    const auto result = Run({"--batch", (m_dir / "jobs.csv").string()});
+    const auto result = Run({"--batch", Utf8FromPath(m_dir / "jobs.csv")});
     EXPECT_EQ(result.status, kExitSomeJobsFailed);
     std::istringstream rows(result.out);
     std::vector<std::string> lines;
@@ -299,7 +300,7 @@ TEST_F(EstimateQuoteTest, BatchPartColumn) {
 TEST_F(EstimateQuoteTest, GbkJobsFileNamesAChinesePartFile) {
     WriteFile("方块.nc", "G92 X0 Y0\nG90 G01 X10. Y0\nX10. Y10.\nX0 Y10.\nX0 Y0\nM30\n");
     WriteFile("jobs.csv", std::string(kGbkMachine) + ",,,,,,\xB7\xBD\xBF\xE9.nc,,,2\r\n");
-    const auto result = Run({"--batch", (m_dir / "jobs.csv").string()});
+    const auto result = Run({"--batch", Utf8FromPath(m_dir / "jobs.csv")});
     EXPECT_EQ(result.status, kExitOk) << result.err;
     EXPECT_NE(result.out.find("\n1,ok,甲,,,,open U,,方块.nc,40,4,1,2,甲S0.3.dat,6,1,0,0,0,0,0,0,0,7,min,"),
               std::string::npos)
@@ -307,7 +308,7 @@ TEST_F(EstimateQuoteTest, GbkJobsFileNamesAChinesePartFile) {
 }
 
 TEST_F(EstimateQuoteTest, BatchErrorsOfTheWholeRun) {
-    const auto missing = Run({"--batch", (m_dir / "none.csv").string()});
+    const auto missing = Run({"--batch", Utf8FromPath(m_dir / "none.csv")});
     EXPECT_EQ(missing.status, kExitData);
     EXPECT_NE(missing.err.find("cannot read the batch file"), std::string::npos);
     EXPECT_EQ(Run({"--batch", "jobs.csv", "--length", "3"}).status, kExitUsage);

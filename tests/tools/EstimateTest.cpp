@@ -1,4 +1,5 @@
 #include "EstimateToolFolder.h"
+#include "FileIo.h"
 #include "SpeedTable.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ protected:
     std::map<std::string, std::uintmax_t> Listing() const {
         std::map<std::string, std::uintmax_t> listing;
         for (const auto& entry : fs::recursive_directory_iterator(m_dir)) {
-            listing[entry.path().string()] = entry.is_regular_file() ? entry.file_size() : 0;
+            listing[Utf8FromPath(entry.path())] = entry.is_regular_file() ? entry.file_size() : 0;
         }
         return listing;
     }
@@ -61,7 +62,7 @@ protected:
     // folder as it was.
     ToolResult Run(std::vector<std::string> args, bool inFixture = true) const {
         if (inFixture) {
-            args.insert(args.begin(), {"--dir", m_dir.string()});
+            args.insert(args.begin(), {"--dir", Utf8FromPath(m_dir)});
         }
         const auto before = Listing();
         const ToolResult result = RunEstimate(args);
@@ -280,7 +281,7 @@ TEST_F(EstimateTest, UnusualSpeedsAreReportedAndUsedAsTheyAre) {
     const auto text = Run({"--length", "100"});
     EXPECT_EQ(text.status, kExitOk);
     EXPECT_NE(text.out.find("times (min): 10 5 0"), std::string::npos) << text.out;
-    EXPECT_NE(text.err.find("kio-estimate: warning: speed table file '" + (m_dir / "MS0.3.dat").string() +
+    EXPECT_NE(text.err.find("kio-estimate: warning: speed table file '" + InFolder(Utf8FromPath(m_dir), "MS0.3.dat") +
                             "' holds 2 unusual speeds (negative, not finite or above 1000 mm/min), first trim 0, "
                             "opening open all, thickness 3, pass 1: -2.1"),
               std::string::npos)
@@ -307,7 +308,7 @@ TEST_F(EstimateTest, HelpDescribesEveryOption) {
 }
 
 TEST_F(EstimateTest, VersionReadsNoFile) {
-    const auto result = Run({"--dir", (m_dir / "none").string(), "--version"}, false);
+    const auto result = Run({"--dir", Utf8FromPath(m_dir / "none"), "--version"}, false);
     EXPECT_EQ(result.status, kExitOk);
     EXPECT_EQ(result.out, EstimateVersion() + "\n");
     EXPECT_TRUE(result.out.starts_with("kio-estimate 1.")) << result.out;
@@ -321,7 +322,7 @@ TEST_F(EstimateTest, DoubleDashEndsTheOptions) {
 
 // An installation whose kio.ini was written in GBK: machine 沙迪克一号, material 钢 and the
 // thickness entry 二十 in GBK bytes next to ASCII entries; its table file name carries the same
-// bytes.
+// bytes (on Windows the same text: there the name is made from the entries as they read).
 class EstimateGbkTest : public EstimateTest {
 protected:
     static constexpr const char* kMachineGbk = "\xC9\xB3\xB5\xCF\xBF\xCB\xD2\xBB\xBA\xC5";
@@ -340,9 +341,9 @@ protected:
         WriteFile("kio.ini", ini + "99\r\n");
         SpeedTable table;
         table.SetRecord(2, 1, 5, {25, 50});
-        WriteTable(std::string(kMachineGbk) + kSteelGbk + "0.3.dat", table);
+        WriteTable(testing::GbkFileName(std::string(kMachineGbk) + kSteelGbk + "0.3.dat"), table);
         table.SetRecord(2, 1, 5, {20, 40});
-        WriteTable(std::string(kMachineGbk) + kCopperGbk + "0.3.dat", table);
+        WriteTable(testing::GbkFileName(std::string(kMachineGbk) + kCopperGbk + "0.3.dat"), table);
     }
 };
 

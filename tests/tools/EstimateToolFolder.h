@@ -4,6 +4,8 @@
 
 #include "Estimate.h"
 
+#include "Utf8Path.h"
+#include "support/FileNames.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +37,12 @@ protected:
     explicit EstimateToolFolder(const char* name) : m_temporary(name) {}
 
     void WriteFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(m_dir / name, std::ios::binary) << bytes;
+        std::ofstream(m_dir / PathFromUtf8(name), std::ios::binary) << bytes;
     }
 
     // Runs the tool on this folder.
     ToolResult Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), {"--dir", m_dir.string()});
+        args.insert(args.begin(), {"--dir", Utf8FromPath(m_dir)});
         return RunEstimate(args);
     }
 

@@ -143,7 +143,7 @@ TEST_F(TableReport, CheckTakesTheThicknessOrderFromTheEntriesValues) {
         ini += "4 " + std::to_string((kThicknessCount - row) * 10) + "\n";
     std::ofstream(other.Path() / "kio.ini") << ini << "99\n";
     WriteTable("A.dat", CleanTable(false));
-    EXPECT_EQ(Run({"check", P("A.dat"), "--dir", other.Path().string()}).out, "");
+    EXPECT_EQ(Run({"check", P("A.dat"), "--dir", Utf8FromPath(other.Path())}).out, "");
     EXPECT_NE(Run({"check", P("A.dat")}).out, "");
 }
 

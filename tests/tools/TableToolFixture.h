@@ -5,6 +5,8 @@
 #include "SpeedTable.h"
 #include "TableTool.h"
 
+#include "Utf8Path.h"
+#include "support/FileNames.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +45,7 @@ protected:
         WriteFile(kAdminPasswordFileName, hash + "\n");
     }
 
-    fs::path Path(const std::string& name) const { return m_dir / name; }
+    fs::path Path(const std::string& name) const { return m_dir / PathFromUtf8(name); }
 
     void WriteFile(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
@@ -76,7 +78,7 @@ protected:
         return result;
     }
 
-    std::string P(const std::string& name) const { return Path(name).string(); }
+    std::string P(const std::string& name) const { return Utf8FromPath(Path(name)); }
 
     TemporaryFolder m_temporary{"kio-table"};
     const fs::path& m_dir = m_temporary.Path();

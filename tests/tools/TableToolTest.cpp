@@ -277,7 +277,7 @@ TEST_F(TableExportImport, EveryWriteNeedsTheRightPasswordOfTheTablesOwnFolder) {
     std::filesystem::copy_file(Path("kio.ini"), mine.Path() / "kio.ini");
     std::ofstream(mine.Path() / kAdminPasswordFileName) << *HashAdminPassword("mine") << '\n';
     const ToolResult elsewhere =
-        Run({"import", P("in.csv"), P("B.dat"), "--allow-unusual", "--dir", mine.Path().string()}, "mine");
+        Run({"import", P("in.csv"), P("B.dat"), "--allow-unusual", "--dir", Utf8FromPath(mine.Path())}, "mine");
     EXPECT_EQ(elsewhere.status, kTableExitPassword);
     EXPECT_TRUE(ReadFile("B.dat") == before);
 
@@ -316,8 +316,8 @@ TEST_F(TableExportImport, PasswordFromStandardInputEndsAtTheLineEnd) {
 // An older installation's table named in GBK (沙迪克钢0.25.dat), and a CSV saved in GBK by a
 // spreadsheet: names and headers are printed as the Chinese they are, never as raw bytes.
 TEST_F(TableToolFixture, GbkNamesAndHeadersShowDecoded) {
-    const std::string gbkName = "\xC9\xB3\xB5\xCF\xBF\xCB\xB8\xD6"
-                                "0.25.dat";
+    const std::string gbkName = GbkFileName("\xC9\xB3\xB5\xCF\xBF\xCB\xB8\xD6"
+                                            "0.25.dat");
     WriteTable(gbkName, SpeedTable{});
     const ToolResult exported = Run({"export", P(gbkName)});
     ASSERT_EQ(exported.status, kTableExitOk) << exported.err;

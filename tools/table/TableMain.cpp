@@ -1,14 +1,14 @@
+#include "ConsoleText.h"
 #include "TableTool.h"
 
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const kio::TableToolIo io{std::cout, std::cerr, kio::StandardInputSecretReader(), ::isatty(STDIN_FILENO) == 1};
+    kio::SetUpStandardStreams();
+    const std::vector<std::string> args = kio::ProgramArguments(argc, argv);
+    const kio::TableToolIo io{std::cout, std::cerr, kio::StandardInputSecretReader(), kio::StandardInputIsTerminal()};
     const int status = kio::RunTableTool(args, io);
     if (!std::cout.flush()) {
         std::cerr << "kio-table: cannot write the output\n";

@@ -8,6 +8,7 @@
 #include "TableChecks.h"
 #include "TableFile.h"
 #include "TableFormats.h"
+#include "Utf8Path.h"
 #include "Version.h"
 
 #include <CLI/CLI.hpp>
@@ -25,7 +26,7 @@
 #include <tuple>
 #include <variant>
 
-#include <unistd.h>
+#include <string.h> // explicit_bzero
 
 namespace kio {
 namespace {
@@ -76,9 +77,9 @@ struct TablePath {
 };
 
 std::variant<TablePath, Failure> SplitTablePath(const std::string& path) {
-    const std::filesystem::path p(path);
+    const std::filesystem::path p = PathFromUtf8(path);
     // Shown as read: a table named in GBK by an older installation is not printed as raw bytes.
-    TablePath split{NameText(path), p.parent_path().string(), p.filename().string()};
+    TablePath split{NameText(path), Utf8FromPath(p.parent_path()), Utf8FromPath(p.filename())};
     if (!IsValidDataFileName(split.name))
         return Failure{kTableExitUsage, Quoted(split.shown) + " does not name a table file"};
     return split;
@@ -121,7 +122,8 @@ Failure CsvFailure(const std::string& path, CsvProblem problem) {
 // The labels of a data folder; none when it has no kio.ini.
 std::optional<StartupSettings> ReadLabels(const std::string& dir) {
     const std::string path = dir + "/kio.ini";
-    if (::access(path.c_str(), F_OK) != 0)
+    std::error_code error;
+    if (!std::filesystem::exists(PathFromUtf8(path), error))
         return std::nullopt;
     return ReadStartupFile(path);
 }
