@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -17,10 +18,16 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 
 namespace {
 
+// A file name for messages, as UTF-8 on every system (Windows keeps names in UTF-16).
+std::string Shown(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
+}
+
 bool Replay(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "%s: cannot be opened\n", file.c_str());
+        std::fprintf(stderr, "%s: cannot be opened\n", Shown(file).c_str());
         return false;
     }
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -52,7 +59,7 @@ int main(int argc, char** argv) {
             if (entry.is_regular_file())
                 files.push_back(entry.path());
         if (error) {
-            std::fprintf(stderr, "%s: %s\n", given.c_str(), error.message().c_str());
+            std::fprintf(stderr, "%s: %s\n", Shown(given).c_str(), error.message().c_str());
             return 1;
         }
     }
