@@ -300,11 +300,10 @@ int RunEstimate(const EstimateOptions& options, std::ostream& out, std::ostream&
         return fail({kExitData, "the machine, material and wire diameter entries make " + QuotedEntry(*settings, name) +
                                     ", which is not a plain file name"});
     }
+    const std::string fileName =
+        settings->TableFileName(choices[MachineList]->text, choices[WireList]->text, choices[MaterialList]->text);
     SpeedTable table;
-    const LoadOutcome loaded =
-        LoadTable(settings->TableFileName(choices[MachineList]->text, choices[WireList]->text,
-                                          choices[MaterialList]->text),
-                  table, MissingFile::Leave, options.dir);
+    const LoadOutcome loaded = LoadTable(fileName, table, MissingFile::Leave, options.dir);
     if (loaded.result != LoadResult::Loaded) {
         return fail({kExitData, "speed table file " + Quoted(InFolder(options.dir, settings->Text(name))) + ": " +
                                     Describe(loaded)});

@@ -90,8 +90,8 @@ TEST_F(LastDataFolderTest, RefusesWhatIsNotOneAbsoluteFolder) {
     }
     EXPECT_FALSE(fs::exists(PathFromUtf8(m_file)));
 
-    for (const std::string& text : std::vector<std::string>{"relative\n", "\n", kRoot + "a\n" + kRoot + "b\n",
-                                                             kRoot + std::string(9000, 'a')}) {
+    for (const std::string& text :
+         std::vector<std::string>{"relative\n", "\n", kRoot + "a\n" + kRoot + "b\n", kRoot + std::string(9000, 'a')}) {
         SetContents(text);
         EXPECT_EQ(ReadLastDataFolder(m_file), std::nullopt) << text.substr(0, 20);
     }

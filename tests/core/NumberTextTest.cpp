@@ -268,8 +268,8 @@ TEST(NumberText, WrittenNumbersReadBackThroughFifteenDigits) {
     EXPECT_FALSE(ReadScreenNumber("1.79769313486233e+308"));
     // Up to the largest text means as a long double of 64 significant bits tells it, on every
     // system: 1.797693134862320000079017...e308 rounds to that text's long double, ...18e308 does not.
-    for (const char* text : {"1.797693134862320000079017e308", "0.1797693134862320000079e309",
-                             "-179769313486232000007901.7e285"})
+    for (const char* text :
+         {"1.797693134862320000079017e308", "0.1797693134862320000079e309", "-179769313486232000007901.7e285"})
         EXPECT_EQ(ReadScreenNumber(text), std::copysign(kLargest, text[0] == '-' ? -1.0 : 1.0)) << text;
     for (const char* text : {"1.797693134862320000079018e308", "17976931348623200000790180e283"})
         EXPECT_FALSE(ReadScreenNumber(text)) << text;

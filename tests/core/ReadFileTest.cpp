@@ -4,8 +4,8 @@
 #include "FindingText.h"
 #include "TextLines.h"
 
-#include "support/CorePrinters.h"
 #include "Utf8Path.h"
+#include "support/CorePrinters.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -17,25 +17,7 @@ namespace kio::testing {
 
 class TemporaryFolder {
 public:
-    explicit TemporaryFolder(const std::string& prefix) {
-#ifdef _WIN32
-        // No mkdtemp: a random name, made only if nobody has it yet.
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
-            const auto name = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(random()));
-            std::error_code error;
-            if (std::filesystem::create_directory(name, error))
-                m_path = name;
-        }
-        if (m_path.empty())
-            std::abort();
-#else
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
-#endif
-    }
+    explicit TemporaryFolder(const std::string& prefix) : m_path(MakeFolder(prefix)) {}
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
     ~TemporaryFolder() {
@@ -48,6 +30,25 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
 
 private:
+    static std::filesystem::path MakeFolder(const std::string& prefix) {
+#ifdef _WIN32
+        // No mkdtemp: a random name, made only if nobody has it yet.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            auto name = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(name, error))
+                return name;
+        }
+        std::abort();
+#else
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        return pattern;
+#endif
+    }
+
     std::filesystem::path m_path;
 };
 
