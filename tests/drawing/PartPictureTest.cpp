@@ -78,6 +78,9 @@ TEST(PartPicture, EmptyAndDegeneratePicturesDrawWithoutFault) {
 
 // Python's zlib, not this code, inflates the image and checks every chunk's CRC.
 TEST(PartPicture, PngIsReadBackByAnotherDecoder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the other decoder is the build machine's Python, which a Windows program cannot start";
+#endif
     const PartPicture picture = Plate();
     const Raster raster = RenderPicture(picture, 301, 150);
     const testing::TemporaryFolder folder("kio-picture");
