@@ -90,8 +90,11 @@ TEST_F(LastDataFolderTest, RefusesWhatIsNotOneAbsoluteFolder) {
     }
     EXPECT_FALSE(fs::exists(PathFromUtf8(m_file)));
 
+    std::string twoFolders = kRoot;
+    twoFolders.append("a\n").append(kRoot).append("b\n");
+
     for (const std::string& text :
-         std::vector<std::string>{"relative\n", "\n", kRoot + "a\n" + kRoot + "b\n", kRoot + std::string(9000, 'a')}) {
+         std::vector<std::string>{"relative\n", "\n", twoFolders, kRoot + std::string(9000, 'a')}) {
         SetContents(text);
         EXPECT_EQ(ReadLastDataFolder(m_file), std::nullopt) << text.substr(0, 20);
     }

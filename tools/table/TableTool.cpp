@@ -26,8 +26,6 @@
 #include <tuple>
 #include <variant>
 
-#include <string.h> // explicit_bzero
-
 namespace kio {
 namespace {
 
