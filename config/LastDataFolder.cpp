@@ -9,7 +9,6 @@
 #include <string_view>
 #include <system_error>
 
-#include <fcntl.h>
 
 namespace kio {
 namespace {
@@ -36,7 +35,7 @@ std::string LastDataFolderFile(const char* xdgConfigHome, const char* home) {
 }
 
 std::optional<std::string> ReadLastDataFolder(const std::string& file) {
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor fd(OpenFile(file, OpenFor::Reading));
     if (!fd)
         return std::nullopt;
     std::string text(kMaxFileBytes + 1, '\0');

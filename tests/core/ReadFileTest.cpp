@@ -14,7 +14,9 @@
 #include <variant>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace kio {
 namespace {
@@ -24,8 +26,12 @@ TEST(ReadFile, GivesTheBytesOrACodedError) {
     const std::string path = (folder.Path() / "text.ini").string();
     const std::string bytes("a\r\nb\0c", 6);
     std::ofstream(path, std::ios::binary) << bytes;
+#ifdef _WIN32
+    const std::string fifo = "NUL"; // a device
+#else
     const std::string fifo = (folder.Path() / "pipe").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
 
     EXPECT_EQ(std::get<std::string>(ReadFile(path, 6)), bytes);
     struct Case {

@@ -16,9 +16,13 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace kio {
+
+#ifndef _WIN32
 
 // Lowers the largest file this process may write; the signal that would end it is ignored,
 // so a write beyond the limit fails with EFBIG. Works for root too, unlike permissions.
@@ -42,6 +46,7 @@ private:
     rlimit m_previous{};
     void (*m_previousHandler)(int) = nullptr;
 };
+#endif
 
 class TableFileFixture : public ::testing::Test {
 protected:

@@ -15,9 +15,11 @@
 #include <iterator>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace kio {
 namespace {
@@ -105,7 +107,9 @@ TEST_F(TableFileTest, FileSizeDecidesWhatIsReplaced) {
 }
 
 TEST_F(TableFileTest, MissingFileIsCreatedEmptyOnlyWhenAsked) {
+#ifndef _WIN32
     const mode_t previousMask = ::umask(022);
+#endif
     SpeedTable table = Numbered(1);
     const SpeedTable before = table;
 
@@ -113,14 +117,16 @@ TEST_F(TableFileTest, MissingFileIsCreatedEmptyOnlyWhenAsked) {
     EXPECT_FALSE(fs::exists("new.dat"));
 
     EXPECT_EQ(LoadTable("new.dat", table).result, LoadResult::CreatedEmpty);
-    struct stat created {};
-    ASSERT_EQ(::stat("new.dat", &created), 0);
-    EXPECT_EQ(created.st_size, 0);
-    EXPECT_EQ(created.st_mode & 0777, 0644u);
+    EXPECT_EQ(fs::file_size("new.dat"), 0u);
+#ifndef _WIN32 // Windows gives a new file the folder's permissions
+    EXPECT_EQ(fs::status("new.dat").permissions(), fs::perms(0644));
+#endif
     EXPECT_EQ(ImageBytes(table), ImageBytes(before));
 
     EXPECT_EQ(LoadTable("new.dat", table).result, LoadResult::Short);
+#ifndef _WIN32
     ::umask(previousMask);
+#endif
 }
 
 TEST_F(TableFileTest, NamesThatLeaveTheFolderTouchNothing) {
@@ -138,6 +144,9 @@ TEST_F(TableFileTest, NamesThatLeaveTheFolderTouchNothing) {
 }
 
 TEST_F(TableFileTest, NamesAreTakenByteForByte) {
+#ifdef _WIN32
+    GTEST_SKIP() << "names are UTF-8 on Windows, made wide; GBK bytes are no name there";
+#else
     // GBK text whose trail byte is 0x5C, the byte of a backslash.
     const std::string name = "A1\xB8\xD6\x95\x5C"
                              "0.18.dat";
@@ -147,15 +156,20 @@ TEST_F(TableFileTest, NamesAreTakenByteForByte) {
     SpeedTable table;
     EXPECT_EQ(LoadTable(name, table).result, LoadResult::Loaded);
     EXPECT_EQ(ImageBytes(table), ImageBytes(Numbered(1)));
+#endif
 }
 
 TEST_F(TableFileTest, SaveReplacesTheOldFileAndKeepsItsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX permission bits";
+#else
     WriteFile("t.dat", Bytes(10, 0xAB));
     ASSERT_EQ(::chmod("t.dat", 0640), 0);
     ASSERT_EQ(SaveTable("t.dat", Numbered(1)).result, SaveResult::Saved);
     EXPECT_EQ(FileBytes("t.dat"), ImageBytes(Numbered(1)));
     EXPECT_EQ(fs::status("t.dat").permissions(), fs::perms(0640));
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"t.dat"});
+#endif
 }
 
 // A save that must not go over someone else's: it tells what became of the file since the
@@ -197,6 +211,9 @@ TEST_F(TableFileTest, SaveIfUnchangedTellsWhatBecameOfTheFile) {
 }
 
 TEST_F(TableFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no file-size limit to make a write fail on Windows";
+#else
     const Bytes old = ImageBytes(Numbered(50000));
     WriteFile("t.dat", old);
     // The write fails at once, midway, and on the very last byte.
@@ -212,6 +229,7 @@ TEST_F(TableFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
         EXPECT_EQ(FileBytes("t.dat"), old);
         EXPECT_EQ(FolderEntries(), std::vector<std::string>{"t.dat"});
     }
+#endif
 }
 
 TEST_F(TableFileTest, FolderInTheWayOfTheName) {
@@ -229,6 +247,9 @@ TEST_F(TableFileTest, FolderInTheWayOfTheName) {
 }
 
 TEST_F(TableFileTest, CurrentFolderRemovedFailsToOpen) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows removes no folder that is a current folder";
+#else
     fs::create_directory("gone");
     fs::current_path("gone");
     fs::remove(m_folder / "gone");
@@ -240,9 +261,13 @@ TEST_F(TableFileTest, CurrentFolderRemovedFailsToOpen) {
     const SaveOutcome saved = SaveTable("t.dat", table);
     EXPECT_EQ(saved.result, SaveResult::OpenFailed);
     EXPECT_EQ(saved.error, ENOENT);
+#endif
 }
 
 TEST_F(TableFileTest, WriteProtectedFileIsNotReplaced) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the read-only attribute is tested in the Windows save test";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write any file";
     const Bytes old(100, 0x5A);
@@ -252,6 +277,7 @@ TEST_F(TableFileTest, WriteProtectedFileIsNotReplaced) {
     EXPECT_EQ(outcome.result, SaveResult::OpenFailed);
     EXPECT_EQ(outcome.error, EACCES);
     EXPECT_EQ(FileBytes("t.dat"), old);
+#endif
 }
 
 TEST(TableFileDescribe, SaysWhatHappenedAndWhy) {
