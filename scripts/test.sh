@@ -9,7 +9,10 @@ bash scripts/install-deps.sh
 
 for preset in ci asan fuzz windows; do
     echo "== build: $preset"
-    cmake --preset "$preset" >/dev/null
+    extra=()
+    # The Windows programs are compared with the Linux ones built first.
+    [ "$preset" = windows ] && extra=(-DKIO_LINUX_BUILD="$PWD/build/ci")
+    cmake --preset "$preset" "${extra[@]}" >/dev/null
     cmake --build --preset "$preset"
     if [ "$preset" = ci ]; then
         echo "== tidy: $preset"
