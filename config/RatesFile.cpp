@@ -116,7 +116,7 @@ std::optional<std::string> ReadOpenFile(int fd) {
     std::string content;
     std::array<std::uint8_t, 65536> buffer{};
     for (;;) {
-        const auto n = ReadFullyAt(fd, buffer, static_cast<off_t>(content.size()));
+        const auto n = ReadFullyAt(fd, buffer, content.size());
         if (!n)
             return std::nullopt;
         content.append(reinterpret_cast<const char*>(buffer.data()), *n);

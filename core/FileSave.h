@@ -4,15 +4,17 @@
 // linked, the owner and group stay. The new content replaces the old atomically (a temporary
 // `NAME.XXXXXX` beside the file, flushed, renamed over it) wherever that keeps the file what it
 // is; otherwise it is written in place, the old content kept as `NAME.bak` meanwhile when the
-// folder allows. Savers hold an exclusive lock on the file from their check to the replace.
+// folder allows. Savers hold an exclusive lock from their check to the replace: on the file
+// itself on POSIX; on Windows, where a file held open cannot be replaced, on `NAME.lock` beside
+// it, which goes away with the last saver.
+
+#include "FileIo.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace kio {
 
@@ -32,7 +34,7 @@ struct FileSaveOutcome {
     FileSaveResult result = FileSaveResult::OpenFailed;
     int error = 0; // errno of the failure (EWOULDBLOCK when Locked), 0 otherwise
     FileSaveMethod method = FileSaveMethod::Replaced;
-    struct stat written {};  // the saved file as it was left, when Saved
+    FileStatus written = {}; // the saved file as it was left, when Saved
     std::string backup = {}; // Damaged: where the old content is kept; empty when nowhere
 };
 

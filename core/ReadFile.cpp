@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <span>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 namespace kio {
 namespace {
 
@@ -29,21 +26,19 @@ ReadError OpenError(int error) {
 } // namespace
 
 std::variant<OpenedFile, ReadError> OpenForReading(const std::string& path, std::size_t maxSize) {
-    // Not blocking: a pipe or a device named by mistake must not stop the reader before fstat.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor fd(OpenFile(path, OpenFor::Reading));
     if (!fd)
         return OpenError(errno);
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0)
+    FileStatus status;
+    if (!StatusOf(fd.Get(), status))
         return ReadError{ReadErrorCode::ReadFailed, errno};
-    if (S_ISDIR(info.st_mode))
+    if (status.folder)
         return ReadError{ReadErrorCode::Folder, EISDIR};
-    if (!S_ISREG(info.st_mode))
+    if (!status.regular)
         return ReadError{ReadErrorCode::NotRegular, 0};
-    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxSize)
+    if (status.size > maxSize)
         return ReadError{ReadErrorCode::TooLarge, 0};
-    ::fcntl(fd.Get(), F_SETFL, 0);
-    return OpenedFile{std::move(fd), static_cast<std::size_t>(info.st_size)};
+    return OpenedFile{std::move(fd), static_cast<std::size_t>(status.size)};
 }
 
 std::variant<std::string, ReadError> ReadFile(const std::string& path, std::size_t maxSize) {

@@ -8,10 +8,6 @@
 #include <span>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace kio {
 
 namespace {
@@ -34,18 +30,16 @@ std::uint64_t ContentHash(std::span<const std::uint8_t> bytes) {
     return hash;
 }
 
-FileStamp StampOf(const struct stat& info, std::span<const std::uint8_t> leading) {
-    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
-    return FileStamp{static_cast<std::uint64_t>(info.st_size),
-                     info.st_mtim.tv_sec * kNanosecondsPerSecond + info.st_mtim.tv_nsec, ContentHash(leading)};
+FileStamp StampOf(const FileStatus& status, std::span<const std::uint8_t> leading) {
+    return FileStamp{status.size, status.modified, ContentHash(leading)};
 }
 
 // The stamp of an open file, given the bytes of it that a load reads.
 std::optional<FileStamp> StampOf(int fd, std::span<const std::uint8_t> leading) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
+    FileStatus status;
+    if (!StatusOf(fd, status))
         return std::nullopt;
-    return StampOf(info, leading);
+    return StampOf(status, leading);
 }
 
 // The stamp of an open file, reading what a load reads.
@@ -112,23 +106,29 @@ std::string DataFileName(const std::string& machine, const std::string& wire, co
 }
 
 bool IsValidDataFileName(const std::string& name) {
-    return !name.empty() && name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+#ifdef _WIN32
+    // A backslash or a drive's colon would leave the folder too.
+    constexpr std::string_view kNotInName("/\\:\0", 4);
+#else
+    constexpr std::string_view kNotInName("/\0", 2);
+#endif
+    return !name.empty() && name.find_first_of(kNotInName) == std::string::npos;
 }
 
 LoadOutcome LoadTable(const std::string& name, SpeedTable& table, MissingFile missing, const std::string& folder) {
     if (!IsValidDataFileName(name))
         return {LoadResult::InvalidName};
     const std::string path = InFolder(folder, name);
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(OpenFile(path, OpenFor::Reading));
     if (!file && errno == ENOENT) {
         if (missing == MissingFile::Leave)
             return {LoadResult::Missing, 0, ENOENT};
-        if (const FileDescriptor created(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)); created)
+        if (const FileDescriptor created(CreateNewFile(path, DefaultFileMode())); created)
             return {LoadResult::CreatedEmpty, 0, 0, StampOf(created.Get(), {})};
         if (errno != EEXIST)
             return {LoadResult::OpenFailed, 0, errno};
         // Created by someone else in the meantime: read what is there now.
-        file.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        file.Reset(OpenFile(path, OpenFor::Reading));
     }
     if (!file)
         return {LoadResult::OpenFailed, 0, errno};
@@ -155,7 +155,7 @@ SaveOutcome SaveTableIfUnchanged(const std::string& name, const SpeedTable& tabl
 std::optional<FileStamp> StampTableFile(const std::string& name, const std::string& folder) {
     if (!IsValidDataFileName(name))
         return std::nullopt;
-    const FileDescriptor file(::open(InFolder(folder, name).c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor file(OpenFile(InFolder(folder, name), OpenFor::Reading));
     if (!file)
         return std::nullopt;
     return StampOpenFile(file.Get());

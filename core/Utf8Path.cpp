@@ -40,7 +40,7 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
 
 // The bytes stay exactly as the system gave them: a GBK name on Linux is no UTF-8.
 std::filesystem::path PathFromUtf8(std::string_view name) {
-    return std::filesystem::path(std::string(name));
+    return {std::string(name)};
 }
 
 std::string Utf8FromPath(const std::filesystem::path& path) {

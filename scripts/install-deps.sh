@@ -19,6 +19,8 @@ packages=(
     clang-tidy-14                             # the tidy target, run by scripts/test.sh
     time                                      # /usr/bin/time: peak memory in bench/startup.sh
     python3-ezdxf                             # writes the DXF test drawings; the peer in bench/drawing-vs-ezdxf.sh
+    g++-mingw-w64-x86-64-posix                # the windows preset: the Windows programs, cross-built
+    wine wine64                               # runs the Windows programs' tests
 )
 
 missing=()

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the normal build with warnings as errors
 # (then clang-tidy and the format check on it), the sanitizer build (AddressSanitizer and
-# UndefinedBehaviorSanitizer), then the fuzz build.
+# UndefinedBehaviorSanitizer), the fuzz build, then the Windows programs (cross-built with
+# mingw-w64, tested under Wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-for preset in ci asan fuzz; do
+for preset in ci asan fuzz windows; do
     echo "== build: $preset"
-    cmake --preset "$preset" >/dev/null
+    extra=()
+    # The Windows programs are compared with the Linux ones built first.
+    [ "$preset" = windows ] && extra=(-DKIO_LINUX_BUILD="$PWD/build/ci")
+    cmake --preset "$preset" "${extra[@]}" >/dev/null
     cmake --build --preset "$preset"
     if [ "$preset" = ci ]; then
         echo "== tidy: $preset"

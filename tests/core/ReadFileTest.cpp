@@ -4,7 +4,6 @@
 #include "FindingText.h"
 #include "TextLines.h"
 
-#include "Utf8Path.h"
 #include "support/CorePrinters.h"
 #include "support/TemporaryFolder.h"
 
@@ -24,9 +23,15 @@ namespace {
 
 TEST(ReadFile, GivesTheBytesOrACodedError) {
     const testing::TemporaryFolder folder("kio-read-file");
-    const std::string path = Utf8FromPath(folder.Path() / "text.ini");
+    const std::string path = (folder.Path() / "text.ini").string();
     const std::string bytes("a\r\nb\0c", 6);
-    std::ofstream(PathFromUtf8(path), std::ios::binary) << bytes;
+    std::ofstream(path, std::ios::binary) << bytes;
+#ifdef _WIN32
+    const std::string fifo = "NUL"; // a device
+#else
+    const std::string fifo = (folder.Path() / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
 
     EXPECT_EQ(std::get<std::string>(ReadFile(path, 6)), bytes);
     struct Case {
@@ -35,19 +40,15 @@ TEST(ReadFile, GivesTheBytesOrACodedError) {
         ReadErrorCode code;
         std::string english;
     };
-    const std::string missing = Utf8FromPath(folder.Path() / "missing.ini");
-    const std::string folderName = Utf8FromPath(folder.Path());
-    std::vector<Case> cases = {
+    const std::string missing = (folder.Path() / "missing.ini").string();
+    const Case cases[] = {
         {missing, 100, ReadErrorCode::Missing, missing + ": cannot open: No such file or directory"},
         {missing + "/below", 100, ReadErrorCode::Missing, missing + "/below: cannot open: No such file or directory"},
-        {folderName, 100, ReadErrorCode::Folder, folderName + ": cannot read: not a regular file"},
+        {folder.Path().string(), 100, ReadErrorCode::Folder,
+         folder.Path().string() + ": cannot read: not a regular file"},
+        {fifo, 100, ReadErrorCode::NotRegular, fifo + ": cannot read: not a regular file"},
         {path, 5, ReadErrorCode::TooLarge, path + ": expected a file of at most 0 MB"},
     };
-#ifndef _WIN32 // no named pipes in the file system
-    const std::string fifo = Utf8FromPath(folder.Path() / "pipe");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    cases.push_back({fifo, 100, ReadErrorCode::NotRegular, fifo + ": cannot read: not a regular file"});
-#endif
     for (const Case& c : cases) {
         const auto read = ReadFile(c.path, c.limit);
         ASSERT_TRUE(std::holds_alternative<ReadError>(read)) << c.path;

@@ -119,10 +119,8 @@ TEST_F(TableFileTest, MissingFileIsCreatedEmptyOnlyWhenAsked) {
 
     EXPECT_EQ(LoadTable("new.dat", table).result, LoadResult::CreatedEmpty);
     EXPECT_EQ(fs::file_size("new.dat"), 0u);
-#ifndef _WIN32
-    struct stat created {};
-    ASSERT_EQ(::stat("new.dat", &created), 0);
-    EXPECT_EQ(created.st_mode & 0777, 0644u);
+#ifndef _WIN32 // Windows gives a new file the folder's permissions
+    EXPECT_EQ(fs::status("new.dat").permissions(), fs::perms(0644));
 #endif
     EXPECT_EQ(ImageBytes(table), ImageBytes(before));
 
@@ -147,7 +145,8 @@ TEST_F(TableFileTest, NamesThatLeaveTheFolderTouchNothing) {
 }
 
 TEST_F(TableFileTest, NamesAreTakenByteForByte) {
-    // GBK text whose trail byte is 0x5C, the byte of a backslash (on Windows the text it reads as).
+    // GBK text whose trail byte is 0x5C, the byte of a backslash; on Windows, where names are
+    // Unicode, the text it reads as.
     const std::string name = testing::GbkFileName("A1\xB8\xD6\x95\x5C"
                                                   "0.18.dat");
     ASSERT_TRUE(IsValidDataFileName(name));
@@ -160,7 +159,7 @@ TEST_F(TableFileTest, NamesAreTakenByteForByte) {
 
 TEST_F(TableFileTest, SaveReplacesTheOldFileAndKeepsItsPermissions) {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows files have no POSIX permission bits";
+    GTEST_SKIP() << "POSIX permission bits";
 #else
     WriteFile("t.dat", Bytes(10, 0xAB));
     ASSERT_EQ(::chmod("t.dat", 0640), 0);
@@ -211,7 +210,7 @@ TEST_F(TableFileTest, SaveIfUnchangedTellsWhatBecameOfTheFile) {
 
 TEST_F(TableFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows has no file size limit to make a write fail";
+    GTEST_SKIP() << "no file-size limit to make a write fail on Windows";
 #else
     const Bytes old = ImageBytes(Numbered(50000));
     WriteFile("t.dat", old);
@@ -247,8 +246,8 @@ TEST_F(TableFileTest, FolderInTheWayOfTheName) {
 
 TEST_F(TableFileTest, CurrentFolderRemovedFailsToOpen) {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows does not remove a process's current folder";
-#endif
+    GTEST_SKIP() << "Windows removes no folder that is a current folder";
+#else
     fs::create_directory("gone");
     fs::current_path("gone");
     fs::remove(m_folder / "gone");
@@ -260,22 +259,23 @@ TEST_F(TableFileTest, CurrentFolderRemovedFailsToOpen) {
     const SaveOutcome saved = SaveTable("t.dat", table);
     EXPECT_EQ(saved.result, SaveResult::OpenFailed);
     EXPECT_EQ(saved.error, ENOENT);
+#endif
 }
 
 TEST_F(TableFileTest, WriteProtectedFileIsNotReplaced) {
-#ifndef _WIN32
+#ifdef _WIN32
+    GTEST_SKIP() << "the read-only attribute is tested in the Windows save test";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write any file";
-#endif
     const Bytes old(100, 0x5A);
     WriteFile("t.dat", old);
-    // On Windows: the read-only attribute.
-    fs::permissions("t.dat", fs::perms(0444));
+    ASSERT_EQ(::chmod("t.dat", 0444), 0);
     const SaveOutcome outcome = SaveTable("t.dat", Numbered(1));
     EXPECT_EQ(outcome.result, SaveResult::OpenFailed);
     EXPECT_EQ(outcome.error, EACCES);
     EXPECT_EQ(FileBytes("t.dat"), old);
-    fs::permissions("t.dat", fs::perms::owner_write, fs::perm_options::add); // so that it can be removed
+#endif
 }
 
 TEST(TableFileDescribe, SaysWhatHappenedAndWhy) {
