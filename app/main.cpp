@@ -82,7 +82,7 @@ int Run(int argc, char** argv) {
     }
     std::error_code noCurrent;
     const std::string current = std::filesystem::current_path(noCurrent).string();
-    const std::string lastFolderFile = kio::LastDataFolderFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const std::string lastFolderFile = kio::UserLastDataFolderFile();
     const kio::DataFolderChoice choice =
         kio::ChooseDataFolder(argument, current, kio::ReadLastDataFolder(lastFolderFile));
     if (choice.source == kio::FolderSource::Remembered) {
