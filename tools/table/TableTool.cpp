@@ -130,19 +130,6 @@ std::string LabelFolder(const Options& options, const TablePath& path) {
     return options.dir.empty() ? FolderOf(path) : options.dir;
 }
 
-// Wiped when it goes, as the form wipes a typed password.
-class SecretLine {
-public:
-    SecretLine() { m_text.reserve(256); }
-    SecretLine(const SecretLine&) = delete;
-    SecretLine& operator=(const SecretLine&) = delete;
-    ~SecretLine() { ::explicit_bzero(m_text.data(), m_text.size()); }
-    std::string& Text() { return m_text; }
-
-private:
-    std::string m_text;
-};
-
 // The password always comes from the table's own folder: a folder of one's own given with
 // --dir must not open a way around it.
 std::optional<Failure> CheckPassword(const TablePath& path, const Options& options, const TableToolIo& io) {
@@ -168,7 +155,7 @@ std::optional<Failure> CheckPassword(const TablePath& path, const Options& optio
         return Failure{kTableExitPassword,
                        "the administrator password is asked on a terminal; give it on standard input with "
                        "--password-stdin. Nothing written"};
-    SecretLine password;
+    SecretBuffer password;
     const std::string prompt = "administrator password for " + folder + ": ";
     if (!io.readPassword(prompt.c_str(), password.Text()))
         return Failure{kTableExitPassword, "no password given; nothing written"};
