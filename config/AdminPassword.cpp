@@ -48,7 +48,7 @@ AdminPasswordSetting ReadAdminPasswordSetting(const std::string& path) {
             return {AdminPasswordState::Unreadable, {}, problem->error};
         }
     }
-    const std::string& text = std::get<std::string>(read);
+    const auto& text = std::get<std::string>(read);
     std::string hash = text.substr(0, text.find('\n'));
     while (!hash.empty() && (hash.back() == '\r' || hash.back() == ' ' || hash.back() == '\t')) {
         hash.pop_back();
