@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const kio::TableToolIo io{std::cout, std::cerr, kio::StandardInputSecretReader(), ::isatty(STDIN_FILENO) == 1};
+    const kio::TableToolIo io{std::cout, std::cerr, kio::StandardInputSecretReader(), kio::StandardInputIsTerminal()};
     const int status = kio::RunTableTool(args, io);
     if (!std::cout.flush()) {
         std::cerr << "kio-table: cannot write the output\n";
