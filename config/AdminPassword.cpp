@@ -10,27 +10,19 @@
 #include <cstring>
 #include <variant>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
 namespace kio {
 namespace {
 
 // A setting is one short line; anything much longer is not a hash string.
 constexpr std::size_t kMaxSettingBytes = 1024;
 
-// On POSIX systems every user's kio reads the hash to check a typed password: the setting is as
-// readable as kio.ini. Windows gives a new file the folder's inherited permissions.
-FileSaveOptions SettingSaveOptions([[maybe_unused]] const std::string& path) {
-#ifdef _WIN32
-    return {};
-#else
+// Every user's kio reads the hash to check a typed password: the setting is as readable as
+// kio.ini (on POSIX; Windows gives a new file the folder's inherited permissions).
+FileSaveOptions SettingSaveOptions(const std::string& path) {
     constexpr mode_t kReadableByAll = 0644;
-    struct stat startup {};
-    const bool hasStartup = ::stat(InFolder(FolderOf(path), "kio.ini").c_str(), &startup) == 0;
-    return {hasStartup ? startup.st_mode & 0777 : kReadableByAll};
-#endif
+    FileStatus startup;
+    const bool hasStartup = StatusOf(InFolder(FolderOf(path), "kio.ini"), startup);
+    return {hasStartup ? static_cast<mode_t>(startup.mode & 0777) : kReadableByAll};
 }
 
 } // namespace
