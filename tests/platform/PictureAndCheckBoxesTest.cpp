@@ -94,10 +94,11 @@ TEST(PictureControl, ShowsTheBitmapsPixelsAndKeepsACopy) {
         const int height = client.Height();
         ASSERT_GT(width, 20);
         // Left half red, right half blue, as 0x00RRGGBB.
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+        std::vector<std::uint32_t> pixels;
+        pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                pixels[static_cast<std::size_t>(y * width + x)] = x < width / 2 ? 0xFF0000 : 0x0000FF;
+                pixels.push_back(x < width / 2 ? 0xFF0000 : 0x0000FF);
         {
             CBitmap bitmap;
             ASSERT_TRUE(bitmap.CreateBitmap(width, height, 1, 32, pixels.data()));
