@@ -7,6 +7,7 @@
 #include "AdminPassword.h"
 #include "Afx.h"
 #include "ColorListCtrl.h"
+#include "Part.h"
 #include "Resource.h"
 #include "SliceText.h"
 #include "SpeedTable.h"
@@ -123,6 +124,8 @@ private:
     bool ConfirmOverwrite(const std::string& name, const kio::SaveOutcome& refused) const;
     // 线长, 转角 and 孔数 from a DXF drawing, a 3B or an ISO program; a message says what was read.
     void ReadPartFile(const std::string& path);
+    // 线长, 转角 and 孔数 from the part, and nothing else.
+    void TakePart(const kio::drawing::PartSummary& part);
 
     const CString m_strDataFolder;
     const CString m_strPartFile;
