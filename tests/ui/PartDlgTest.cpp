@@ -176,6 +176,7 @@ TEST_F(PartDlgTest, NothingLeftToCutSaysSoAndOkFillsNothing) {
                                       "没有勾选图层，没有要切割的线：线长、转角和孔数不能填入。请至少勾选一个图层。");
                             EXPECT_FALSE(OkEnabled());
                             EXPECT_EQ(PicturePixels(kio::drawing::kClosedColour), 0);
+                            SaveDialogImage("drawing-dialog-nothing-to-cut.png");
                             PressKey(Key::Enter); // the default button's command does nothing now
                             EXPECT_TRUE(ActiveDialog() != nullptr);
                             // Only the centre lines: nothing solid; every linetype cuts them.
@@ -199,6 +200,7 @@ TEST_F(PartDlgTest, AProgramHasNoLayersUnitsOrLinetypes) {
             EXPECT_FALSE(Control(id)->IsWindowEnabled()) << id;
         EXPECT_EQ(Figures(), (std::vector<std::string>{"120", "4", "1"}));
         EXPECT_GT(PicturePixels(kio::drawing::kStartColour), 10);
+        SaveDialogImage("drawing-dialog-program.png");
     });
 }
 
