@@ -9,7 +9,6 @@
 #include <string_view>
 #include <system_error>
 
-
 namespace kio {
 namespace {
 
