@@ -93,7 +93,9 @@ int Run(int argc, char** argv) {
     if (command.action == kio::KioAction::SetAdminPassword) {
         const std::string setting =
             (std::filesystem::path(FolderWithoutAsking(choice, current)) / kio::kAdminPasswordFileName).string();
-        return kio::SetAdminPassword(setting, kio::StandardInputSecretReader(), std::cout, std::cerr);
+        const kio::SetPasswordResult result =
+            kio::SetAdminPassword(setting, kio::StandardInputSecretReader(), "kio", std::cout, std::cerr);
+        return result == kio::SetPasswordResult::Saved ? 0 : 1;
     }
 
     if (!command.screenshotPath.empty()) {

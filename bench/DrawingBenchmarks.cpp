@@ -1,11 +1,13 @@
 // Reading and measuring DXF drawings: growth with the number of entities (chaining must stay
-// linear), and, with --file, one timed read of a given drawing for drawing-vs-ezdxf.sh.
+// linear), the drawing dialog's reading again with its picture, and, with --file, one timed
+// read of a given drawing for drawing-vs-ezdxf.sh.
 //
 //   kio_bench_drawing [Google Benchmark options]
 //   kio_bench_drawing --write N FILE   writes the benchmark's drawing of N entities
 //   kio_bench_drawing --file FILE      reads and measures FILE once, prints seconds and the answer
 
 #include "Part.h"
+#include "PartPicture.h"
 #include "PartReport.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +66,20 @@ void ReadAndChain(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * dxf.size()));
 }
 BENCHMARK(ReadAndChain)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The drawing dialog's answer to a changed choice: the drawing read again from memory with its
+// picture, and the picture drawn at the size the dialog shows it (about 470 x 350 pixels).
+void ReadAgainWithPicture(benchmark::State& state) {
+    const std::string dxf = Drawing(static_cast<std::size_t>(state.range(0)));
+    kio::drawing::PartOptions options;
+    options.picture = true;
+    for (auto _ : state) {
+        auto part = kio::drawing::ReadPartBytes("bench.dxf", dxf, options);
+        const auto raster = kio::drawing::RenderPicture(std::get<kio::drawing::PartSummary>(part).picture, 470, 350);
+        benchmark::DoNotOptimize(raster);
+    }
+}
+BENCHMARK(ReadAgainWithPicture)->Arg(100)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 int ReadOnce(const char* path) {
     // Processor time: the machine may be shared, and ezdxf is timed the same way.

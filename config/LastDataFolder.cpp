@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+<<<<<<< HEAD
 #ifdef _WIN32
 #include <windows.h>
 
@@ -18,6 +19,8 @@
 #include <shlobj.h>
 #endif
 
+=======
+>>>>>>> main
 namespace kio {
 namespace {
 

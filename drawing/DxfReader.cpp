@@ -271,7 +271,8 @@ Piece BulgePiece(Vec2 a, Vec2 b, double bulge, std::size_t line) {
 class Reader {
 public:
     Reader(std::string_view bytes, const DxfOptions& options, DxfLeftOut& leftOut)
-        : m_tokens(bytes), m_encoding(bytes), m_gappedWanted(options.gappedLinetypes), m_leftOut(leftOut) {
+        : m_tokens(bytes), m_encoding(bytes), m_gappedWanted(options.gappedLinetypes),
+          m_tallyLayers(options.layerLengths), m_leftOut(leftOut) {
         for (const std::string& l : options.layers)
             m_wanted.insert(FoldCase(l));
     }
@@ -642,6 +643,8 @@ private:
         m_layerFrozen.assign(layers, false);
         m_layerWanted.assign(layers, false);
         m_layerGapped.assign(layers, false);
+        m_layerSolid.assign(m_tallyLayers ? layers : 0, 0.0);
+        m_layerGappedLength.assign(m_tallyLayers ? layers : 0, 0.0);
         for (std::size_t i = 0; i < layers; ++i) {
             const std::string name = Folded(m_layerNames[i]);
             if (const auto it = m_layers.find(name); it != m_layers.end()) {
@@ -697,6 +700,29 @@ private:
         return it->second;
     }
 
+    // A drawn piece's length on its layer, whether or not the layer was asked for.
+    void Tally(std::uint32_t style, const Placement& placement, const Piece& piece) {
+        const Style& s = m_styles[style];
+        const std::uint32_t layer = EffectiveLayer(s.layer, placement);
+        if (s.invisible || m_layerOff[layer] || m_layerFrozen[layer])
+            return;
+        (HasGaps(s.linetype, layer, placement) ? m_layerGappedLength : m_layerSolid)[layer] += Length(piece);
+    }
+
+    // Layers by name as the CAD program knows them: names that differ in case are one layer.
+    void ReportLayers() {
+        std::map<std::string, std::size_t> byName;
+        for (std::size_t i = 0; i < m_layerNames.size(); ++i) {
+            if (m_layerSolid[i] + m_layerGappedLength[i] <= 0)
+                continue;
+            const auto [it, added] = byName.try_emplace(Folded(m_layerNames[i]), m_leftOut.layers.size());
+            if (added)
+                m_leftOut.layers.push_back({DecodeDxfText(m_layerNames[i], m_encoding.Get()), 0, 0});
+            m_leftOut.layers[it->second].solid += m_layerSolid[i];
+            m_leftOut.layers[it->second].gapped += m_layerGappedLength[i];
+        }
+    }
+
     // Pieces of one entity come together and share its line: each entity counted once.
     void Place(Piece&& piece, Fate fate, bool firstOfEntity, Model& model) {
         switch (fate) {
@@ -740,8 +766,17 @@ private:
         for (std::size_t i = 0; i < block.pieces.size(); ++i) {
             const bool first = i == 0 || block.pieces[i - 1].source != block.pieces[i].source;
             const Fate fate = FateOf(block.styles[i], placement);
+            if (fate == Fate::NotDrawn) {
+                Place(Piece{}, fate, first, model);
+                continue;
+            }
+            if (fate == Fate::NotWanted && !m_tallyLayers)
+                continue;
+            Piece placed = Transformed(block.pieces[i], xf);
+            if (m_tallyLayers)
+                Tally(block.styles[i], placement, placed);
             if (fate != Fate::NotWanted)
-                Place(fate == Fate::NotDrawn ? Piece{} : Transformed(block.pieces[i], xf), fate, first, model);
+                Place(std::move(placed), fate, first, model);
         }
         for (const Insert& ins : block.inserts) {
             const auto it = m_blocks.find(ins.name);
@@ -777,6 +812,7 @@ private:
     Tokenizer m_tokens;
     DxfTextEncoding m_encoding;
     bool m_gappedWanted = false;
+    bool m_tallyLayers = false;
     DxfLeftOut& m_leftOut;
     std::set<std::string> m_wanted;
     std::map<std::string, Layer> m_layers;
@@ -802,6 +838,7 @@ private:
     std::optional<std::pair<std::uint64_t, std::uint32_t>> m_lastStyle;
     // By layer number, filled by Prepare.
     std::vector<bool> m_layerOff, m_layerFrozen, m_layerWanted, m_layerGapped;
+    std::vector<double> m_layerSolid, m_layerGappedLength; // with m_tallyLayers
     std::vector<LinetypeKind> m_linetypeKinds;
     std::unordered_map<std::uint64_t, Fate> m_fates; // by style and placement
     std::set<std::string> m_open;                    // blocks being expanded, to catch a block inserting itself
@@ -826,6 +863,8 @@ Model Reader::Expand() {
         std::size_t previous = 0; // the line of the piece before: pieces of one entity share it
         for (std::size_t i = 0; i < block.pieces.size(); ++i) {
             const Fate fate = fates[block.styles[i]];
+            if (m_tallyLayers)
+                Tally(block.styles[i], drawing, block.pieces[i]);
             const bool first = i == 0 || block.pieces[i].source != previous;
             previous = block.pieces[i].source;
             if (fate == Fate::NotDrawn)
@@ -848,6 +887,8 @@ Model Reader::Expand() {
         ReserveLarge(model.pieces, static_cast<std::size_t>(expanded));
         Emit(block, Affine{}, drawing, model);
     }
+    if (m_tallyLayers)
+        ReportLayers();
     if (!m_sawEof)
         m_warnings.push_back(Warning(FindingCode::DxfNoEof));
     model.unitScale = InsUnitsScale(m_insUnits);

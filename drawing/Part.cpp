@@ -42,7 +42,8 @@ std::variant<Model, PartError> ReadModel(PartFormat format, const std::string& f
                                          const PartOptions& options, DxfLeftOut& leftOut) {
     switch (format) {
     case PartFormat::Dxf: {
-        auto read = ReadDxf(bytes, DxfOptions{options.layers, options.linetypes == PartLinetypes::All}, leftOut);
+        auto read = ReadDxf(
+            bytes, DxfOptions{options.layers, options.linetypes == PartLinetypes::All, options.layerLengths}, leftOut);
         if (auto* e = std::get_if<DxfError>(&read))
             return InFile(IsBinaryDxf(bytes) ? PartErrorCode::BinaryDxf : PartErrorCode::BadDxf, std::move(*e), file);
         return std::get<Model>(std::move(read));
@@ -124,6 +125,9 @@ std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std:
                        options.linetypes == PartLinetypes::All};
     for (const Piece& piece : leftOut.gappedPieces)
         summary.leftOut.gappedLength += Length(piece) * std::abs(summary.unitScale);
+    for (const DxfLayerLength& layer : leftOut.layers)
+        summary.layers.push_back(
+            {layer.name, layer.solid * std::abs(summary.unitScale), layer.gapped * std::abs(summary.unitScale)});
     if (summary.unitScale != 1) {
         const Affine toMm = Affine::Scale(summary.unitScale, summary.unitScale);
         for (Piece& piece : model.pieces)
@@ -176,6 +180,14 @@ std::variant<PartSummary, PartError> ReadPart(const std::string& path, const Par
                          ReadErrorFinding({ReadErrorCode::ReadFailed, errno}, path, kMaxPartFileBytes)};
     // A file cut short since it was measured is read as far as it goes.
     return ReadPartBytes(path, std::string_view(bytes.get(), *got), options);
+}
+
+std::variant<std::string, PartError> LoadPartFile(const std::string& path) {
+    auto read = ReadFile(path, kMaxPartFileBytes);
+    if (const auto* error = std::get_if<ReadError>(&read))
+        return PartError{error->code == ReadErrorCode::TooLarge ? PartErrorCode::TooLarge : PartErrorCode::OpenFailed,
+                         ReadErrorFinding(*error, path, kMaxPartFileBytes)};
+    return std::get<std::string>(std::move(read));
 }
 
 } // namespace kio::drawing

@@ -28,7 +28,8 @@ struct PartOptions {
     std::optional<double> unitScale; // mm per drawing unit, overriding the drawing's own (DXF only)
     std::vector<std::string> layers; // DXF: take only these layers; empty: every visible one
     PartLinetypes linetypes = PartLinetypes::Solid;
-    bool picture = false; // draw what was measured into PartSummary::picture
+    bool picture = false;      // draw what was measured into PartSummary::picture
+    bool layerLengths = false; // DXF: measure every drawn layer into PartSummary::layers
     double tolerance = kDefaultTolerance;
     double cornerAngle = kDefaultCornerAngle;
 };
@@ -47,6 +48,14 @@ struct PartLeftOut {
     bool gappedCut = false;     // PartLinetypes::All: they are in the length
 };
 
+// A layer that draws pieces, with their lengths (mm) before chaining and duplicates, whether or
+// not PartOptions::layers takes it.
+struct PartLayer {
+    std::string name;
+    double solid = 0;  // drawn with a solid linetype: cut when the layer is taken
+    double gapped = 0; // drawn with a linetype with gaps: cut with PartLinetypes::All
+};
+
 struct PartSummary {
     std::string file;
     PartFormat format = PartFormat::Dxf;
@@ -57,6 +66,7 @@ struct PartSummary {
     std::vector<Contour> contours;
     std::vector<Finding> warnings; // positions without the file
     PartLeftOut leftOut;           // DXF only
+    std::vector<PartLayer> layers; // with PartOptions::layerLengths, DXF only
     // With PartOptions::picture, in mm: the contours, and gapped lines that were not cut in grey.
     PartPicture picture;
     // The file line of every piece, contour after contour (Contour::firstPiece): which were joined.
@@ -86,5 +96,7 @@ inline constexpr std::size_t kMaxPartFileBytes = 256u << 20;
 std::variant<PartSummary, PartError> ReadPartBytes(const std::string& file, std::string_view bytes,
                                                    const PartOptions& options = {});
 std::variant<PartSummary, PartError> ReadPart(const std::string& path, const PartOptions& options = {});
+// A part file's bytes, to be read with ReadPartBytes as often as the options change.
+std::variant<std::string, PartError> LoadPartFile(const std::string& path);
 
 } // namespace kio::drawing

@@ -182,6 +182,30 @@ constexpr std::array kQuoteControls = std::to_array<ControlTemplate>({
     {IDC_QUOTE_LEAD_TIME, Edit, "", 272, 230, 147, 12, kShown},
 });
 
+// The drawing dialog: the picture on the left, the choices and what they give on the right.
+// The choices come first: template order is tab order.
+constexpr std::array kPartControls = std::to_array<ControlTemplate>({
+    {IDC_PART_LAYERS, ListView, "", 282, 34, 150, 84, kChild | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS},
+    {IDC_PART_UNIT, ComboBox, "", 312, 124, 120, 80, kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {IDC_PART_LINETYPES, ComboBox, "", 312, 141, 120, 40, kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {IDOK, Button, "确定", 328, 252, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {IDCANCEL, Button, "取消", 382, 252, 50, 14, kPushButton},
+    {IDC_PART_PICTURE, Static, "", 7, 7, 268, 200, kChild | SS_BITMAP | SS_CENTERIMAGE},
+    {IDC_STATIC, Static, "文件", 282, 7, 28, 12, kLeftLabel | SS_CENTERIMAGE},
+    {IDC_PART_FILE, Static, "", 312, 7, 120, 12, kLeftLabel | SS_CENTERIMAGE | SS_NOPREFIX},
+    {IDC_STATIC, Static, "图层", 282, 22, 28, 10, kLeftLabel | SS_CENTERIMAGE},
+    {IDC_STATIC, Static, "单位", 282, 124, 28, 12, kLeftLabel | SS_CENTERIMAGE},
+    {IDC_STATIC, Static, "线型", 282, 141, 28, 12, kLeftLabel | SS_CENTERIMAGE},
+    {IDC_STATIC, Static, "线长", 282, 162, 28, 12, kLeftLabel | SS_CENTERIMAGE},
+    {IDC_PART_LENGTH, Edit, "", 312, 162, 70, 12, kShown},
+    {IDC_STATIC, Static, "mm", 386, 162, 20, 12, kLeftLabel | SS_CENTERIMAGE},
+    {IDC_STATIC, Static, "转角", 282, 177, 28, 12, kLeftLabel | SS_CENTERIMAGE},
+    {IDC_PART_CORNERS, Edit, "", 312, 177, 70, 12, kShown},
+    {IDC_STATIC, Static, "孔数", 282, 192, 28, 12, kLeftLabel | SS_CENTERIMAGE},
+    {IDC_PART_HOLES, Edit, "", 312, 192, 70, 12, kShown},
+    {IDC_PART_STATUS, Static, "", 7, 212, 425, 36, kLeftLabel | SS_NOPREFIX},
+});
+
 const std::array kDialogs = std::to_array<DialogTemplate>({
     {IDD_ABOUTBOX, "关于 kio", 237, 87, "宋体", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0,
      0, kAboutControls},
@@ -190,6 +214,8 @@ const std::array kDialogs = std::to_array<DialogTemplate>({
      IDR_MENU, kMainFormControls},
     {IDD_QUOTE_DIALOG, "报价", 425, 288, "宋体", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0,
      0, kQuoteControls},
+    {IDD_PART_DIALOG, "图纸", 439, 273, "宋体", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0,
+     0, kPartControls},
 });
 
 constexpr std::array kMainMenuItems = std::to_array<MenuItemTemplate>({

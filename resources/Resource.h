@@ -10,6 +10,7 @@ inline constexpr UINT IDR_MAINFRAME = 128;
 inline constexpr UINT IDR_MENU = 129;
 inline constexpr UINT IDR_ACCELERATORS = 130; // the main form's shortcut keys
 inline constexpr UINT IDD_QUOTE_DIALOG = 131;
+inline constexpr UINT IDD_PART_DIALOG = 132;
 
 // System-menu command of the About entry
 inline constexpr UINT IDM_ABOUTBOX = 0x0010;
@@ -108,6 +109,17 @@ inline constexpr int IDC_QUOTE_SAVE_RATES = 1153;
 inline constexpr int IDC_QUOTE_CUSTOMER = 1154;
 inline constexpr int IDC_QUOTE_PART = 1155;
 inline constexpr int IDC_QUOTE_INTERNAL = 1156;
+
+// Controls of the drawing dialog
+inline constexpr int IDC_PART_PICTURE = 1160;
+inline constexpr int IDC_PART_LAYERS = 1161;
+inline constexpr int IDC_PART_UNIT = 1162;
+inline constexpr int IDC_PART_LINETYPES = 1163;
+inline constexpr int IDC_PART_LENGTH = 1164;
+inline constexpr int IDC_PART_CORNERS = 1165;
+inline constexpr int IDC_PART_HOLES = 1166;
+inline constexpr int IDC_PART_STATUS = 1167;
+inline constexpr int IDC_PART_FILE = 1168;
 
 // Menu commands of the main form
 inline constexpr UINT ID_FILE_OPEN_TABLE = 32771;

@@ -14,8 +14,6 @@
 #include <windows.h>
 
 #include <shellapi.h>
-#else
-#include <unistd.h>
 #endif
 
 namespace kio {
@@ -111,10 +109,6 @@ void SetUpStandardStreams() {
     SetUp(STD_ERROR_HANDLE, stderr, std::cerr);
 }
 
-bool StandardInputIsTerminal() {
-    return ::_isatty(::_fileno(stdin)) != 0;
-}
-
 #else
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
@@ -122,10 +116,6 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 void SetUpStandardStreams() {}
-
-bool StandardInputIsTerminal() {
-    return ::isatty(STDIN_FILENO) == 1;
-}
 
 #endif
 

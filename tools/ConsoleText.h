@@ -16,7 +16,4 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // a file or pipe gets the UTF-8 bytes and line ends unchanged, as on Linux. Call once, first.
 void SetUpStandardStreams();
 
-// Whether standard input is a terminal (a console on Windows).
-bool StandardInputIsTerminal();
-
 } // namespace kio

@@ -1,10 +1,12 @@
 // The form's way from a part file to 线长, 转角 and 孔数: a DXF drawing, a 3B or an ISO program
-// dropped on the window, or named on kio's command line. Only those three fields are written:
-// everything else on the screen, typed or computed, stays as it is until the user acts.
+// dropped on the window, or named on kio's command line, shown in the drawing dialog. Only those
+// three fields are written, on OK: everything else on the screen, typed or computed, stays as it
+// is until the user acts.
 
 #include "EntryText.h"
 #include "NumberText.h"
 #include "Part.h"
+#include "PartDlg.h"
 #include "PartMessages.h"
 #include "kioDlg.h"
 
@@ -35,18 +37,36 @@ void CKioDlg::OnDropFiles(HDROP hDropInfo) {
 }
 
 void CKioDlg::ReadPartFile(const std::string& path) {
-    const auto read = kio::drawing::ReadPart(path);
-    if (const auto* error = std::get_if<kio::drawing::PartError>(&read)) {
+    auto opened = kio::PartReading::Open(path);
+    if (const auto* error = std::get_if<kio::drawing::PartError>(&opened)) {
         AfxMessageBox(kio::PartRefusedMessage(path, *error).c_str(), kWarning);
         return;
     }
-    // A drawing with nothing to cut, or cut short, is refused above: its zeros would wipe what
-    // the user typed.
-    const auto& part = std::get<kio::drawing::PartSummary>(read);
+    auto& reading = std::get<kio::PartReading>(opened);
+    // A drawing with nothing to cut, or cut short, is refused: its zeros would wipe what the
+    // user typed.
+    if (AfxUnattendedRun()) {
+        // Nobody is there to choose: the dialog's OK as it opens, said on the way.
+        if (const auto* error = std::get_if<kio::drawing::PartError>(&reading.First())) {
+            AfxMessageBox(kio::PartRefusedMessage(path, *error).c_str(), kWarning);
+            return;
+        }
+        const auto& part = std::get<kio::drawing::PartSummary>(reading.First());
+        TakePart(part);
+        AfxMessageBox(kio::PartReadMessage(part).c_str(), part.warnings.empty() ? MB_OK : kWarning);
+        return;
+    }
+    CPartDlg dialog(std::move(reading), this);
+    if (dialog.DoModal() == IDOK && dialog.GetPart() != nullptr) {
+        TakePart(*dialog.GetPart());
+    }
+}
+
+void CKioDlg::TakePart(const kio::drawing::PartSummary& part) {
     m_dLength = kio::PartFieldLength(part);
     m_dCorners = part.corners;
     m_dHoles = part.holes;
-    m_partName = kio::NameText(std::filesystem::path(path).filename().string());
+    m_partName = kio::NameText(std::filesystem::path(part.file).filename().string());
     m_partLength = m_dLength;
     const std::pair<int, double> fields[] = {{IDC_LENGTH, m_dLength}, {IDC_CORNERS, m_dCorners}, {IDC_HOLES, m_dHoles}};
     for (const auto& [id, value] : fields) {
@@ -54,5 +74,4 @@ void CKioDlg::ReadPartFile(const std::string& path) {
             pEdit->SetWindowText(kio::FormatScreenNumber(value).c_str());
         }
     }
-    AfxMessageBox(kio::PartReadMessage(part).c_str(), part.warnings.empty() ? MB_OK : kWarning);
 }

@@ -68,6 +68,58 @@ std::string PartReadMessage(const drawing::PartSummary& part) {
     return text + Warnings(part);
 }
 
+std::string PartFileWords(const std::string& path, drawing::PartFormat format) {
+    return FileName(path) + "（" + FormatWords(format) + "）";
+}
+
+std::string DrawingUnitWords(double unitScale) {
+    for (const PartUnitChoice& unit : kPartUnits) {
+        if (drawing::UnitScaleFromName(unit.name) == unitScale) {
+            return std::string("图纸单位（") + unit.name + "）";
+        }
+    }
+    char scale[40];
+    std::snprintf(scale, sizeof scale, "%g", unitScale);
+    return "图纸单位（每单位 " + std::string(scale) + " mm）";
+}
+
+std::string PartDialogNote(const drawing::PartSummary& part) {
+    std::size_t closed = 0;
+    for (const drawing::Contour& contour : part.contours) {
+        closed += contour.closed ? 1 : 0;
+    }
+    std::string text = "轮廓：" + std::to_string(part.contours.size()) + " 个，其中闭合 " + std::to_string(closed) +
+                       " 个。按 确定 填入线长、转角和孔数，工时要按 计算 才会重新算出。";
+    if (part.leftOut.gapped > 0 && !part.leftOut.gappedCut) {
+        text += "\n未切割的中心线、虚线等：" + std::to_string(part.leftOut.gapped) + " 个（" +
+                drawing::FormatMm(part.leftOut.gappedLength) + " mm，图中灰色），线型选“全部线型”时切割。";
+    }
+    if (!part.warnings.empty()) {
+        text += "\n注意：";
+        for (std::size_t i = 0; i < part.warnings.size(); ++i) {
+            text += (i > 0 ? "；" : "") + FindingWords(part.warnings[i]);
+        }
+    }
+    return text;
+}
+
+std::string PartDialogProblem(const drawing::PartError& error, const PartChoices& choices) {
+    constexpr const char* kCannotFill = "线长、转角和孔数不能填入。";
+    if (error.code == drawing::PartErrorCode::NothingToCut) {
+        bool anyLayer = choices.layers.empty();
+        for (const bool taken : choices.layers) {
+            anyLayer = anyLayer || taken;
+        }
+        if (!anyLayer) {
+            return std::string("没有勾选图层，没有要切割的线：") + kCannotFill + "请至少勾选一个图层。";
+        }
+        if (choices.linetypes == drawing::PartLinetypes::Solid) {
+            return FindingWords(error.finding) + "：" + kCannotFill + "线型可以选“全部线型”。";
+        }
+    }
+    return FindingWords(error.finding) + "：" + kCannotFill;
+}
+
 std::string PartRefusedMessage(const std::string& path, const drawing::PartError& error) {
     return "无法读取零件图 “" + FileName(path) + "”，" + kUnchanged + "\n\n" + FindingWordsAt(error.finding);
 }

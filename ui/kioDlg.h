@@ -7,6 +7,7 @@
 #include "AdminPassword.h"
 #include "Afx.h"
 #include "ColorListCtrl.h"
+#include "Part.h"
 #include "Resource.h"
 #include "SliceText.h"
 #include "SpeedTable.h"
@@ -48,7 +49,7 @@ private:
 class CKioDlg : public CDialog {
 public:
     // Every file the form reads or writes is named within the data folder (empty: the current folder).
-    // A part file, when given, fills 线长, 转角 and 孔数 as the form opens, as a drop does.
+    // A part file, when given, opens the drawing dialog as the form opens, as a drop does.
     explicit CKioDlg(CWnd* pParent = nullptr, const std::string& dataFolder = {}, const std::string& partFile = {});
 
     enum { IDD = IDD_KIO_DIALOG };
@@ -121,8 +122,11 @@ private:
     bool ConfirmSlicePaste(int trim, const kio::SliceBlock& block, const std::vector<kio::SliceRowChange>& changes);
     bool HasRecordSelection(int trim, int thickness) const;
     bool ConfirmOverwrite(const std::string& name, const kio::SaveOutcome& refused) const;
-    // 线长, 转角 and 孔数 from a DXF drawing, a 3B or an ISO program; a message says what was read.
+    // 线长, 转角 and 孔数 from a DXF drawing, a 3B or an ISO program, through the drawing dialog
+    // (unattended: its OK as it opens, said in a message).
     void ReadPartFile(const std::string& path);
+    // 线长, 转角 and 孔数 from the part, and nothing else.
+    void TakePart(const kio::drawing::PartSummary& part);
 
     const CString m_strDataFolder;
     const CString m_strPartFile;

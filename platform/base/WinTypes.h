@@ -24,6 +24,8 @@ struct DeviceContextHandle; // a drawing surface with its current pen, brush and
 using HDC = DeviceContextHandle*;
 struct IconHandle;
 using HICON = IconHandle*;
+struct BitmapHandle; // an image of pixels, made by CBitmap
+using HBITMAP = BitmapHandle*;
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return DWORD{r} | (DWORD{g} << 8) | (DWORD{b} << 16);
@@ -77,11 +79,15 @@ struct NMITEMACTIVATE {
     int iItem = -1;
     int iSubItem = 0;
 };
-// LVN_DELETEITEM carries the row's item data as the row is deleted.
+// LVN_DELETEITEM carries the row's item data as the row is deleted; LVN_ITEMCHANGED the row's
+// state bits before and after a change (uChanged LVIF_STATE).
 struct NMLISTVIEW {
     NMHDR hdr;
     int iItem = -1;
     int iSubItem = 0;
+    UINT uNewState = 0;
+    UINT uOldState = 0;
+    UINT uChanged = 0;
     LPARAM lParam = 0;
 };
 
@@ -106,6 +112,7 @@ inline constexpr UINT CBN_KILLFOCUS = 4;
 inline constexpr UINT EN_SETFOCUS = 0x0100;
 inline constexpr UINT EN_CHANGE = 0x0300;
 inline constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
+inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 inline constexpr UINT LVN_DELETEITEM = static_cast<UINT>(-103);
 
 // Command IDs
@@ -154,10 +161,12 @@ inline constexpr DWORD SS_LEFT = 0x0000;
 inline constexpr DWORD SS_CENTER = 0x0001;
 inline constexpr DWORD SS_RIGHT = 0x0002;
 inline constexpr DWORD SS_ICON = 0x0003;
+inline constexpr DWORD SS_BITMAP = 0x000E;
 inline constexpr DWORD SS_NOPREFIX = 0x0080;
 inline constexpr DWORD SS_CENTERIMAGE = 0x0200;
 
 inline constexpr DWORD CBS_DROPDOWN = 0x0002;
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003; // a list to choose from, no text to type
 inline constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
 inline constexpr DWORD CBS_SORT = 0x0100;
 

@@ -60,3 +60,11 @@ int CButton::GetCheck() const {
 void CButton::SetCheck(int check) {
     SetButtonCheck(m_hWnd, check);
 }
+
+HBITMAP CStatic::SetBitmap(HBITMAP bitmap) {
+    return SetStaticBitmap(m_hWnd, bitmap);
+}
+
+HBITMAP CStatic::GetBitmap() const {
+    return StaticBitmap(m_hWnd);
+}

@@ -32,4 +32,11 @@ public:
     void SetCheck(int check);
 };
 
-class CStatic : public CWnd {};
+// A label, an icon, or with SS_BITMAP a picture control: it shows the bitmap's pixels from
+// its top-left corner, or centred with SS_CENTERIMAGE.
+class CStatic : public CWnd {
+public:
+    // Shows a copy of the bitmap (null: nothing); returns the bitmap shown before.
+    HBITMAP SetBitmap(HBITMAP bitmap);
+    HBITMAP GetBitmap() const;
+};

@@ -105,6 +105,26 @@ int CListCtrl::GetNextItem(int start, UINT flags) const {
     return list != nullptr ? list->NextRow(start, flags) : -1;
 }
 
+DWORD CListCtrl::SetExtendedStyle(DWORD style) {
+    ListViewHandle* list = List(m_hWnd);
+    return list != nullptr ? list->SetExtendedStyle(style) : 0;
+}
+
+DWORD CListCtrl::GetExtendedStyle() const {
+    const ListViewHandle* list = List(m_hWnd);
+    return list != nullptr ? list->ExtendedStyle() : 0;
+}
+
+BOOL CListCtrl::GetCheck(int index) const {
+    const ListViewHandle* list = List(m_hWnd);
+    return list != nullptr && list->Checked(index);
+}
+
+BOOL CListCtrl::SetCheck(int index, BOOL check) {
+    ListViewHandle* list = List(m_hWnd);
+    return list != nullptr && list->SetState(index, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+
 int CListCtrl::InsertColumn(int index, const char* heading, int format, int width) {
     ListViewHandle* list = List(m_hWnd);
     if (list == nullptr)

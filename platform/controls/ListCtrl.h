@@ -1,7 +1,8 @@
 #pragma once
 // The list view in report view: columns with a header, rows of fixed height with texts,
-// item data and states, horizontal scrolling, in-place label editing, and owner-drawn rows,
-// which the list asks of the object attached to it with WM_DRAWITEM, handled by DrawItem.
+// item data and states, check boxes, horizontal scrolling, in-place label editing, and
+// owner-drawn rows, which the list asks of the object attached to it with WM_DRAWITEM,
+// handled by DrawItem. Every change of a row's state bits is told with LVN_ITEMCHANGED.
 
 #include "Controls.h"
 #include "Gdi.h"
@@ -21,6 +22,7 @@ inline constexpr UINT ODA_SELECT = 0x0002;
 inline constexpr UINT ODA_FOCUS = 0x0004;
 inline constexpr UINT ODS_SELECTED = 0x0001;
 inline constexpr UINT ODS_FOCUS = 0x0010;
+inline constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;
 inline constexpr UINT LVN_BEGINLABELEDIT = static_cast<UINT>(-105);
 inline constexpr UINT LVN_ENDLABELEDIT = static_cast<UINT>(-106);
 
@@ -84,6 +86,13 @@ public:
     BOOL SetItemState(int index, UINT state, UINT mask);
     UINT GetItemState(int index, UINT mask) const;
     int GetNextItem(int start, UINT flags) const;
+
+    // LVS_EX_CHECKBOXES gives every row a check box before its label (its state image): a
+    // click on it or the space bar ticks it or clears it, and the parent hears LVN_ITEMCHANGED.
+    DWORD SetExtendedStyle(DWORD style);
+    DWORD GetExtendedStyle() const;
+    BOOL GetCheck(int index) const;
+    BOOL SetCheck(int index, BOOL check = TRUE);
 
     int InsertColumn(int index, const char* heading, int format = LVCFMT_LEFT, int width = -1);
     BOOL GetColumn(int index, LVCOLUMN* column) const;

@@ -14,8 +14,19 @@
 #include <iostream>
 #include <string>
 
+namespace {
+
+bool g_unattended = false;
+
+} // namespace
+
+BOOL AfxUnattendedRun() {
+    return g_unattended ? TRUE : FALSE;
+}
+
 void AfxScreenshotFirstDialog(const char* pngPath) {
     const std::string path = pngPath ? pngPath : "";
+    g_unattended = true;
     if (!AfxDisplayAvailable())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Nobody is there to answer: a message box goes to stderr and takes its Cancel (or OK).

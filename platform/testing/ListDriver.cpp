@@ -93,6 +93,13 @@ void ListDriver::ClickRow(int row, int modifiers) {
     ClickAt({client.center().x(), client.bottom() - 1}, modifiers);
 }
 
+void ListDriver::ClickCheckBox(int row) {
+    const QRect box = Handle(m_list).CheckBoxRect(row);
+    if (box.isEmpty())
+        throw std::invalid_argument("the row has no check box");
+    ClickAt({box.center().x(), box.center().y()});
+}
+
 void ListDriver::DoubleClickRow(int row) {
     const ListViewHandle& list = Handle(m_list);
     QRect bounds;

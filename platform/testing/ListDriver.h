@@ -23,6 +23,8 @@ public:
     // area below the last row.
     void ClickRow(int row, int modifiers = NoModifier);
     void DoubleClickRow(int row);
+    // A click on the row's check box (LVS_EX_CHECKBOXES).
+    void ClickCheckBox(int row);
     void ClickAt(POINT client, int modifiers = NoModifier);
     void DoubleClickAt(POINT client);
     // Sent to the widget that has the keyboard focus (the list, or its label editor).

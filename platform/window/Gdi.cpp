@@ -5,6 +5,7 @@
 
 #include "Gdi.h"
 
+#include "internal/BitmapHandle.h"
 #include "internal/IconHandle.h"
 #include "internal/Surface.h"
 #include "internal/TextCodec.h"
@@ -153,4 +154,32 @@ CPaintDC::CPaintDC(CWnd* wnd) {
 
 CPaintDC::~CPaintDC() {
     delete m_hDC;
+}
+
+CBitmap::~CBitmap() {
+    DeleteObject();
+}
+
+BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+    if (m_hBitmap != nullptr || width <= 0 || height <= 0 || planes != 1 || bitsPerPixel != 32)
+        return FALSE;
+    QImage image(width, height, QImage::Format_RGB32);
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = pixels != nullptr
+                          ? 0xFF000000u | pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                                 static_cast<std::size_t>(x)]
+                          : 0xFF000000u;
+    }
+    m_hBitmap = new BitmapHandle{std::move(image)};
+    return TRUE;
+}
+
+BOOL CBitmap::DeleteObject() {
+    if (m_hBitmap == nullptr)
+        return FALSE;
+    delete std::exchange(m_hBitmap, nullptr);
+    return TRUE;
 }

@@ -50,6 +50,23 @@ private:
     bool m_hollow;
 };
 
+// A bitmap of pixels that a picture control (a static with SS_BITMAP) shows. A control shows a
+// copy: the bitmap may be deleted while it is shown.
+class CBitmap : public CGdiObject {
+public:
+    CBitmap() = default;
+    ~CBitmap() override;
+    // Only 1 plane of 32 bits per pixel is taken: each pixel a DWORD 0x00RRGGBB, rows from the
+    // top, width pixels a row. FALSE for anything else, or when a bitmap was made already.
+    BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+    BOOL DeleteObject();
+    HBITMAP GetSafeHandle() const { return m_hBitmap; }
+    operator HBITMAP() const { return m_hBitmap; }
+
+private:
+    HBITMAP m_hBitmap = nullptr;
+};
+
 class CDC {
 public:
     CDC() = default;

@@ -168,6 +168,38 @@ TEST(Dxf, UnitOverrideReplacesTheDrawingsUnit) {
     EXPECT_NE(FindingText(Read(Fixture("inch.dxf"), options).warnings.back()).find("implausible"), std::string::npos);
 }
 
+// Each drawn layer's pieces, solid and gapped apart, by the CAD rules for blocks, whichever
+// layers the reading takes; layers that draw nothing are not listed.
+TEST(Dxf, LayerLengthsCountEveryDrawnLayer) {
+    const auto layers = [](const std::string& file, std::vector<std::string> taken) {
+        PartOptions options;
+        options.layerLengths = true;
+        options.layers = std::move(taken);
+        auto read = ReadPart(Fixture(file), options);
+        return std::holds_alternative<PartSummary>(read) ? std::get<PartSummary>(read).layers
+                                                         : std::vector<PartLayer>{};
+    };
+    // Layer 0: the rectangle and the block's BYBLOCK circle placed continuous; the centre line,
+    // the dashed circle and the circle placed with CENTER. EDGES: its continuous circle, and the
+    // one that takes the layer's hidden lines.
+    for (const std::vector<std::string>& taken : {std::vector<std::string>{}, std::vector<std::string>{"edges"}}) {
+        const std::vector<PartLayer> found = layers("linetypes.dxf", taken);
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0].name, "0");
+        EXPECT_NEAR(found[0].solid, 300 + 4 * kPi, 1e-6);
+        EXPECT_NEAR(found[0].gapped, 110 + 6 * kPi + 4 * kPi, 1e-6);
+        EXPECT_EQ(found[1].name, "EDGES");
+        EXPECT_NEAR(found[1].solid, 20 * kPi, 1e-6);
+        EXPECT_NEAR(found[1].gapped, 10 * kPi, 1e-6);
+    }
+    // The block on an off layer: only the hole on its own layer is drawn.
+    const std::vector<PartLayer> off = layers("block-off-layer.dxf", {});
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_EQ(off[0].name, "HOLES");
+    EXPECT_NEAR(off[0].solid, 10 * kPi, 1e-6);
+    EXPECT_TRUE(Read(Fixture("linetypes.dxf")).layers.empty()); // only when asked
+}
+
 // A minimal R12 file: no header, no tables, just entities.
 std::string Entities(const std::string& body) {
     return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";

@@ -313,6 +313,63 @@ TEST_F(TableExportImport, PasswordFromStandardInputEndsAtTheLineEnd) {
     }
 }
 
+// The same command as kio --set-admin-password: the setting it writes is the one every write
+// checks.
+TEST_F(TableToolFixture, SetPasswordReplacesTheFoldersPassword) {
+    const ToolResult set = Run({"set-password", m_dir.string()}, "new one");
+    EXPECT_EQ(set.status, kTableExitOk) << set.err;
+    EXPECT_EQ(set.passwordReads, 2);
+    EXPECT_EQ(set.out, P(kAdminPasswordFileName) + ": administrator password saved\n");
+    const AdminPasswordSetting setting = ReadAdminPasswordSetting(P(kAdminPasswordFileName));
+    EXPECT_TRUE(VerifyAdminPassword(setting, "new one"));
+    EXPECT_FALSE(VerifyAdminPassword(setting, kPassword));
+
+    // Without DIR: the current folder, as the tool's table paths.
+    fs::create_directory(Path("sub"));
+    const CurrentFolder inSub(Path("sub"));
+    EXPECT_EQ(Run({"set-password"}, "other").status, kTableExitOk);
+    EXPECT_TRUE(VerifyAdminPassword(ReadAdminPasswordSetting(P("sub/kio-admin.conf")), "other"));
+}
+
+TEST_F(TableToolFixture, SetPasswordRefusesAndKeepsTheSetting) {
+    const std::string before = ReadFile(kAdminPasswordFileName);
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"entries differ", {"abc", "abd"}, kTableExitPassword, "kio-table: the two entries differ; nothing written\n"},
+        {"empty", {"", ""}, kTableExitPassword, "kio-table: the password must not be empty; nothing written\n"},
+        {"no input", {}, kTableExitPassword, "kio-table: no password given; nothing written\n"},
+    };
+    for (const Case& c : cases) {
+        std::size_t next = 0;
+        const SecretReader lines = [&](const char*, std::string& line) {
+            if (next == c.lines.size())
+                return false;
+            line = c.lines[next++];
+            return true;
+        };
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunTableTool(std::vector<std::string>{"set-password", m_dir.string()}, {out, err, lines, true}),
+                  c.status)
+            << c.name;
+        EXPECT_EQ(err.str(), c.says) << c.name;
+        EXPECT_TRUE(ReadFile(kAdminPasswordFileName) == before) << c.name;
+    }
+
+    EXPECT_EQ(Run({"set-password", P("nothing-here")}).status, kTableExitUsage);
+    // A setting that cannot be written: here a folder stands in its place.
+    fs::create_directories(Path("taken/kio-admin.conf"));
+    const ToolResult unwritable = Run({"set-password", P("taken")});
+    EXPECT_EQ(unwritable.status, kTableExitOutput);
+    EXPECT_TRUE(unwritable.err.starts_with("kio-table: cannot write " + P("taken/kio-admin.conf") + ": "))
+        << unwritable.err;
+}
+
 // An older installation's table named in GBK (沙迪克钢0.25.dat), and a CSV saved in GBK by a
 // spreadsheet: names and headers are printed as the Chinese they are, never as raw bytes.
 TEST_F(TableToolFixture, GbkNamesAndHeadersShowDecoded) {
@@ -347,7 +404,7 @@ TEST_F(TableToolFixture, UsageErrorsHelpAndUnwritableOutput) {
     EXPECT_EQ(Run({"export", P("A.dat"), "--format", "xml"}).status, kTableExitUsage);
     EXPECT_EQ(Run({"export", P("A.dat"), "--dir", P("nothing-here")}).status, kTableExitUsage);
     EXPECT_EQ(Run({"check", P("A.dat"), "--limit", "-1"}).status, kTableExitUsage);
-    for (const char* command : {"export", "import", "diff", "check", "calibrate"}) {
+    for (const char* command : {"export", "import", "diff", "check", "calibrate", "set-password"}) {
         const ToolResult help = Run({command, "--help"});
         EXPECT_EQ(help.status, kTableExitOk);
         EXPECT_TRUE(help.out.find("Usage: kio-table " + std::string(command)) != std::string::npos) << help.out;

@@ -1,5 +1,6 @@
-// A part file dropped on the form, or named on kio's command line, fills 线长, 转角 and 孔数 and
-// nothing else; a file that cannot be used changes nothing and says why.
+// A part file dropped on the form, or named on kio's command line, opens the drawing dialog,
+// whose OK fills 线长, 转角 and 孔数 and nothing else; Cancel changes nothing, and so does a file
+// that cannot be used, which says why.
 
 #include "DropDriver.h"
 #include "FormTest.h"
@@ -46,7 +47,7 @@ std::string PlateDxf() {
 class FormPartTest : public FormTest {
 protected:
     std::string Write(const std::string& name, const std::string& content) const {
-        const std::string path = (m_folder.Path() / name).string();
+        std::string path = (m_folder.Path() / name).string();
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
@@ -78,12 +79,28 @@ std::vector<std::string> PartFields() {
     return {DisplayedText(IDC_LENGTH), DisplayedText(IDC_CORNERS), DisplayedText(IDC_HOLES)};
 }
 
+// Drops the file and answers the drawing dialog with the button; what the dialog showed as the
+// three figures, or nothing when no dialog opened.
+std::vector<std::string> DropAndAnswer(const std::string& path, int button, POINT at = {2, 2}) {
+    std::vector<std::string> shown;
+    OnNextDialog([&shown, button](CDialog& dialog) {
+        EXPECT_EQ(dialog.GetTemplateId(), IDD_PART_DIALOG);
+        shown = {DisplayedText(IDC_PART_LENGTH), DisplayedText(IDC_PART_CORNERS), DisplayedText(IDC_PART_HOLES)};
+        Click(button);
+    });
+    EXPECT_TRUE(DropFiles(at, {path}));
+    return shown;
+}
+
 // A computed job, then a speed typed but not yet read: none of it may change.
 void PrepareJob() {
     TypeText(IDC_LENGTH, "250");
     TypeText(IDC_CORNERS, "4");
     Click(IDC_COMPUTE);
     TypeText(IDC_SPEED2, "12.5 typed");
+    // The focus leaves the speed edit: when the drawing dialog closes it comes back to where it
+    // was, and a speed edit that gains the focus reads the screen, as it always does.
+    TypeText(IDC_CORNERS, "4");
 }
 
 TEST_F(FormPartTest, DropFillsLengthCornersAndHolesOnly) {
@@ -103,11 +120,10 @@ TEST_F(FormPartTest, DropFillsLengthCornersAndHolesOnly) {
         for (const Case& c : cases) {
             const std::string path = Write(c.name, c.content);
             MessageBoxRecorder messages;
-            EXPECT_TRUE(DropFiles({2, 2}, {path})) << c.name;
+            EXPECT_EQ(DropAndAnswer(path, IDOK), c.fields) << c.name;
             EXPECT_EQ(PartFields(), c.fields) << c.name;
             EXPECT_EQ(OtherFields(), others) << c.name;
-            ASSERT_EQ(messages.Messages().size(), 1u) << c.name;
-            EXPECT_NE(messages.Messages()[0].text.find("文件：" + std::string(c.name)), std::string::npos) << c.name;
+            EXPECT_TRUE(messages.Messages().empty()) << c.name; // the dialog said it all
         }
     });
 }
@@ -116,8 +132,7 @@ TEST_F(FormPartTest, DropFillsLengthCornersAndHolesOnly) {
 // since is a job of the user's own.
 TEST_F(FormPartTest, QuoteNamesTheDrawingWhileItsLengthStands) {
     RunForm([this] {
-        MessageBoxRecorder messages;
-        EXPECT_TRUE(DropFiles({2, 2}, {Write("凸模.dxf", PlateDxf())}));
+        DropAndAnswer(Write("凸模.dxf", PlateDxf()), IDOK);
         const auto quotedPart = [] {
             std::string part = "not opened";
             OnNextDialog([&part](CDialog&) {
@@ -133,24 +148,34 @@ TEST_F(FormPartTest, QuoteNamesTheDrawingWhileItsLengthStands) {
     });
 }
 
-TEST_F(FormPartTest, MessageSaysWhatWasReadAndWarns) {
+TEST_F(FormPartTest, CancelChangesNothing) {
     const std::string path = Write("plate.dxf", PlateDxf());
     RunForm([&] {
+        PrepareJob();
+        const std::vector<std::string> others = OtherFields();
+        const std::vector<std::string> fields = PartFields();
         MessageBoxRecorder messages;
         // Dropped on an edit: the path is not typed into it.
         const RECT speed = ControlRect(IDC_SPEED3);
-        DropFiles({(speed.left + speed.right) / 2, (speed.top + speed.bottom) / 2}, {path});
-        ASSERT_EQ(messages.Messages().size(), 1u);
-        EXPECT_EQ(messages.Messages()[0].text, "已从零件图读入线长、转角和孔数。\n"
-                                               "文件：plate.dxf（DXF 图纸）\n"
-                                               "轮廓：2 个，其中闭合 2 个\n"
-                                               "线长：151.416 mm\n"
-                                               "转角：4\n"
-                                               "孔数：2\n"
-                                               "工时要按 计算 才会重新算出。\n\n"
-                                               "注意：\n"
-                                               "· 1 个重复的图元只计一次");
-        EXPECT_EQ(messages.Messages()[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+        EXPECT_EQ(DropAndAnswer(path, IDCANCEL, {(speed.left + speed.right) / 2, (speed.top + speed.bottom) / 2}),
+                  (std::vector<std::string>{"151.416", "4", "2"}));
+        EXPECT_EQ(PartFields(), fields);
+        EXPECT_EQ(OtherFields(), others);
+        EXPECT_TRUE(messages.Messages().empty());
+    });
+}
+
+// The dialog's note says what was read and warns; the form's fields follow its OK.
+TEST_F(FormPartTest, DialogSaysWhatWasReadAndWarns) {
+    const std::string path = Write("plate.dxf", PlateDxf());
+    RunForm([&] {
+        OnNextDialog([](CDialog&) {
+            EXPECT_EQ(DisplayedText(IDC_PART_STATUS),
+                      "轮廓：2 个，其中闭合 2 个。按 确定 填入线长、转角和孔数，工时要按 计算 才会重新算出。\n"
+                      "注意：1 个重复的图元只计一次");
+            PressKey(Key::Enter);
+        });
+        EXPECT_TRUE(DropFiles({2, 2}, {path}));
         EXPECT_EQ(PartFields(), (std::vector<std::string>{"151.416", "4", "2"}));
     });
 }
@@ -194,16 +219,26 @@ TEST_F(FormPartTest, PartNamedWhenTheFormOpens) {
     const std::string part = Write("part.nc", kIso);
     const std::string garbage = Write("garbage.nc", "G01 X1. Y\n");
     for (const std::string& file : {part, garbage}) {
+        const bool readable = file == part;
         MessageBoxRecorder messages;
+        // The drawing dialog opens before the form shows, and the form opens with its answer.
+        bool dialogOpened = false;
+        if (readable) {
+            OnNextDialog([&dialogOpened](CDialog& dialog) {
+                dialogOpened = dialog.GetTemplateId() == IDD_PART_DIALOG;
+                Click(IDOK);
+            });
+        }
         CKioDlg dlg(nullptr, {}, file);
         RunModal(dlg, [&] {
-            const bool readable = file == part;
             const std::vector<std::string> expected =
                 readable ? std::vector<std::string>{"149.956", "6", "2"} : std::vector<std::string>{"0", "0", "0"};
             EXPECT_EQ(PartFields(), expected);
-            ASSERT_EQ(messages.Messages().size(), 1u);
-            EXPECT_EQ(messages.Messages()[0].text.rfind(readable ? "已从零件图读入" : "无法读取零件图", 0), 0u)
-                << messages.Messages()[0].text;
+            EXPECT_EQ(dialogOpened, readable);
+            ASSERT_EQ(messages.Messages().size(), readable ? 0u : 1u);
+            if (!readable) {
+                EXPECT_EQ(messages.Messages()[0].text.rfind("无法读取零件图", 0), 0u) << messages.Messages()[0].text;
+            }
             EXPECT_EQ(DisplayedText(IDC_DATA_FILE_LABEL), FormFolder::kDefaultTable); // the form opened as usual
         });
     }

@@ -3,6 +3,7 @@
 #include "Calibrate.h"
 #include "EntryText.h"
 #include "ExactNumber.h"
+#include "FileIo.h"
 #include "FindingText.h"
 #include "ReadFile.h"
 #include "TableChecks.h"
@@ -130,19 +131,6 @@ std::string LabelFolder(const Options& options, const TablePath& path) {
     return options.dir.empty() ? FolderOf(path) : options.dir;
 }
 
-// Wiped when it goes, as the form wipes a typed password.
-class SecretLine {
-public:
-    SecretLine() { m_text.reserve(256); }
-    SecretLine(const SecretLine&) = delete;
-    SecretLine& operator=(const SecretLine&) = delete;
-    ~SecretLine() { ::explicit_bzero(m_text.data(), m_text.size()); }
-    std::string& Text() { return m_text; }
-
-private:
-    std::string m_text;
-};
-
 // The password always comes from the table's own folder: a folder of one's own given with
 // --dir must not open a way around it.
 std::optional<Failure> CheckPassword(const TablePath& path, const Options& options, const TableToolIo& io) {
@@ -153,7 +141,7 @@ std::optional<Failure> CheckPassword(const TablePath& path, const Options& optio
         break;
     case AdminPasswordState::Missing:
         return Failure{kTableExitPassword, "no administrator password is set for " + folder +
-                                               "; nothing written (set one with: kio --set-admin-password " + folder +
+                                               "; nothing written (set one with: kio-table set-password " + folder +
                                                ")"};
     case AdminPasswordState::Unreadable:
         return Failure{kTableExitPassword, "cannot read " + folder + "/" + kAdminPasswordFileName + ": " +
@@ -161,14 +149,14 @@ std::optional<Failure> CheckPassword(const TablePath& path, const Options& optio
     case AdminPasswordState::Malformed:
         return Failure{kTableExitPassword, folder + "/" + kAdminPasswordFileName +
                                                " holds no password hash; nothing written (set a new password with: "
-                                               "kio --set-admin-password " +
+                                               "kio-table set-password " +
                                                folder + ")"};
     }
     if (!options.passwordStdin && !io.terminal)
         return Failure{kTableExitPassword,
                        "the administrator password is asked on a terminal; give it on standard input with "
                        "--password-stdin. Nothing written"};
-    SecretLine password;
+    SecretBuffer password;
     const std::string prompt = "administrator password for " + folder + ": ";
     if (!io.readPassword(prompt.c_str(), password.Text()))
         return Failure{kTableExitPassword, "no password given; nothing written"};
@@ -470,9 +458,29 @@ Result RunCalibrate(const Options& options, const TableToolIo& io) {
     return kTableExitOk;
 }
 
+// The same command as kio --set-admin-password, for a folder kio-table keeps (and for Windows,
+// where it is the program at hand). It tells its outcome itself.
+int SetPassword(const Options& options, const TableToolIo& io) {
+    switch (
+        SetAdminPassword(InFolder(options.dir, kAdminPasswordFileName), io.readPassword, "kio-table", io.out, io.err)) {
+    case SetPasswordResult::Saved:
+        return kTableExitOk;
+    case SetPasswordResult::NoInput:
+    case SetPasswordResult::Empty:
+    case SetPasswordResult::Mismatch:
+        return kTableExitPassword;
+    case SetPasswordResult::HashFailed:
+    case SetPasswordResult::Busy:
+    case SetPasswordResult::WriteFailed:
+        break;
+    }
+    return kTableExitOutput;
+}
+
 constexpr const char* kFooter = R"(Exit status: 0 success, 1 differences (diff) or findings (check), 2 usage,
-3 a table, CSV or jobs file that cannot be read, 4 wrong or missing password,
-5 output that cannot be written (standard output or the table file).
+3 a table, CSV or jobs file that cannot be read, 4 wrong or missing password
+(set-password: none given, empty, or the two entries differ), 5 output that cannot
+be written (standard output, the table file or the password setting).
 Run 'kio-table COMMAND --help' for the options of a command.)";
 
 void AddPasswordOption(CLI::App& command, Options& options) {
@@ -492,7 +500,8 @@ void AddDirOption(CLI::App& command, Options& options) {
 
 int RunTableTool(std::span<const std::string> args, const TableToolIo& io) {
     Options options;
-    CLI::App app{"Speed tables as data: export, import, compare, check and calibrate.", "kio-table"};
+    CLI::App app{"Speed tables as data: export, import, compare, check and calibrate; set the administrator password.",
+                 "kio-table"};
     app.require_subcommand(1, 1);
     app.set_version_flag("--version", std::string("kio-table ") + version::kVersion, "show the version");
     app.footer(kFooter);
@@ -539,6 +548,12 @@ int RunTableTool(std::span<const std::string> args, const TableToolIo& io) {
     AddPasswordOption(*calibrateCommand, options);
     calibrateCommand->add_flag("--json", options.json, "write JSON");
 
+    auto* setPasswordCommand = app.add_subcommand(
+        "set-password", "set the administrator password of a data folder: typed twice without echo on a terminal, "
+                        "otherwise the first two lines of standard input");
+    setPasswordCommand->add_option("DIR", options.dir, "data folder (default: the current folder)")
+        ->check(CLI::ExistingDirectory);
+
     std::vector<const char*> argv{"kio-table"};
     for (const auto& arg : args)
         argv.push_back(arg.c_str());
@@ -562,6 +577,8 @@ int RunTableTool(std::span<const std::string> args, const TableToolIo& io) {
         result = Diff(options, io);
     else if (*checkCommand)
         result = Check(options, io);
+    else if (*setPasswordCommand)
+        result = SetPassword(options, io);
     else
         result = RunCalibrate(options, io);
 

@@ -2,7 +2,7 @@
 // kio-table: speed tables as data for the people who keep them: export to CSV or JSON, import
 // from CSV, compare two tables, look for typing errors and gaps, and calibrate from finished
 // jobs. Writing a table needs the administrator password of the table's folder, as the form's
-// save does, and goes through the same atomic save.
+// save does, and goes through the same atomic save; set-password sets that password.
 
 #include "AdminPassword.h"
 #include "ExitStatus.h"

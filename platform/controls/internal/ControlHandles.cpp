@@ -8,18 +8,21 @@
 //                   that matches the typed text when editing ends" is not a user's choice.
 //                   Template h is the height with the list open; the closed height is the
 //                   widget's natural one and the rest sets how many entries the list shows.
+//   drop-down list  QComboBox, not editable (CBS_DROPDOWNLIST): a choice, nothing to type
 //   push button     QPushButton (the default push button is Qt's default button)
 //   check box       QCheckBox, radio button QRadioButton: not auto-exclusive; a click
 //                   selects the radio button and clears the others of its group, walked in
 //                   template order between group starts (look and clicks: ClassicButton.h)
 //   group box       QGroupBox; label QLabel (plain text, word-wrapped unless one line
-//                   is vertically centred); SS_ICON a QLabel with the 32-pixel icon.
+//                   is vertically centred); SS_ICON a QLabel with the 32-pixel icon;
+//                   SS_BITMAP a QLabel showing a copy of the bitmap set on it.
 // Every widget's object name is its control ID in decimal.
 
 #include "ControlHandles.h"
 
 #include "Controls.h"
 #include "ResourceTable.h"
+#include "internal/BitmapHandle.h"
 #include "internal/ClassicButton.h"
 #include "internal/IconHandle.h"
 
@@ -29,10 +32,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -78,12 +83,15 @@ struct StaticHandle : WindowHandle {
     void SetText(std::string_view bytes) override {
         m_bytes = bytes;
         auto* label = qobject_cast<QLabel*>(widget);
-        if (!label || (style & kStaticTypeMask) == SS_ICON)
+        const DWORD type = style & kStaticTypeMask;
+        if (!label || type == SS_ICON || type == SS_BITMAP)
             return;
         const QString text = DecodeText(bytes);
         // With a buddy Qt draws the access key itself; a label without one only drops the marks.
         label->setText((style & SS_NOPREFIX) || label->buddy() ? text : WithoutAccessKeyMarks(text));
     }
+
+    HBITMAP bitmap = nullptr; // the handle last set, for GetBitmap; the label shows a copy
 
 private:
     std::string m_bytes;
@@ -162,6 +170,8 @@ std::unique_ptr<WindowHandle> MakeStatic(QWidget* client, const ControlTemplate&
     if (type == SS_ICON) {
         if (HICON icon = LoadIconResource(control.iconId))
             label->setPixmap(icon->icon.pixmap(icon->size, icon->size));
+    } else if (type == SS_BITMAP) {
+        label->setAlignment((control.style & SS_CENTERIMAGE) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
     } else {
         const Qt::Alignment horizontal = type == SS_CENTER  ? Qt::AlignHCenter
                                          : type == SS_RIGHT ? Qt::AlignRight
@@ -315,7 +325,23 @@ void ComboHandle::UserChose(int index) {
 
 namespace {
 
+// CBS_DROPDOWNLIST: Qt's combo box without a text field; its choice is the user's, as a list
+// box's selection is.
+HWND MakeDropDownList(HWND dialog, QWidget* client, const ControlTemplate& control, const DialogUnits& units) {
+    auto* combo = new QComboBox(client);
+    auto handle = std::make_unique<ComboHandle>();
+    handle->widget = combo;
+    HWND comboHandle = PlaceControl(dialog, std::move(handle), control, units);
+    QObject::connect(combo, &QComboBox::activated, combo, [combo](int index) {
+        if (auto* self = dynamic_cast<ComboHandle*>(HandleFromWidget(combo)))
+            self->UserChose(index);
+    });
+    return comboHandle;
+}
+
 HWND MakeCombo(HWND dialog, QWidget* client, const ControlTemplate& control, const DialogUnits& units) {
+    if ((control.style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST)
+        return MakeDropDownList(dialog, client, control, units);
     auto* combo = new QComboBox(client);
     auto* edit = new QLineEdit;
     // Connected before Qt's own handlers, so the flag is up while they run.
@@ -445,6 +471,20 @@ void SetButtonCheck(HWND button, int check) {
 
 bool IsRadioButton(HWND control) {
     return IsAutoRadio(control);
+}
+
+HBITMAP SetStaticBitmap(HWND control, HBITMAP bitmap) {
+    auto* picture = dynamic_cast<StaticHandle*>(control);
+    auto* label = picture != nullptr ? qobject_cast<QLabel*>(picture->widget) : nullptr;
+    if (label == nullptr || (picture->style & kStaticTypeMask) != SS_BITMAP)
+        return nullptr;
+    label->setPixmap(bitmap != nullptr ? QPixmap::fromImage(bitmap->image) : QPixmap());
+    return std::exchange(picture->bitmap, bitmap);
+}
+
+HBITMAP StaticBitmap(HWND control) {
+    const auto* picture = dynamic_cast<const StaticHandle*>(control);
+    return picture != nullptr ? picture->bitmap : nullptr;
 }
 
 void EditSetSel(HWND edit, int start, int end) {

@@ -68,6 +68,10 @@ int ButtonCheck(HWND button);
 void SetButtonCheck(HWND button, int check);
 bool IsRadioButton(HWND control);
 
+// The bitmap a picture control (SS_BITMAP) shows; setting one returns the one before.
+HBITMAP SetStaticBitmap(HWND control, HBITMAP bitmap);
+HBITMAP StaticBitmap(HWND control);
+
 // Selection of an edit (the combo box's text field too); end -1 means the end of the text.
 void EditSetSel(HWND edit, int start, int end);
 void EditGetSel(HWND edit, int& start, int& end);

@@ -154,8 +154,13 @@ int ListViewHandle::InsertRow(const LVITEM& item) {
     if (ListViewWidget* view = View())
         view->RowsInserted(index);
     InvalidateFrom(index);
+    m_inserting = true;
+    // A row of a list with check boxes starts with an empty one.
+    if (HasCheckBoxes())
+        SetState(index, INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK);
     if (item.mask & LVIF_STATE)
         SetState(index, item.state, item.stateMask);
+    m_inserting = false;
     return index;
 }
 
@@ -236,6 +241,34 @@ void ListViewHandle::StateChanged(int row, UINT changed) {
         InvalidateRowState(row, ODA_FOCUS);
     if (changed & ~(LVIS_SELECTED | LVIS_FOCUSED))
         RedrawRows(row, row);
+    if (m_inserting)
+        return;
+    NMLISTVIEW info;
+    info.hdr = {this, static_cast<UINT_PTR>(id), LVN_ITEMCHANGED};
+    info.iItem = row;
+    info.uNewState = State(row);
+    info.uOldState = info.uNewState ^ changed;
+    info.uChanged = LVIF_STATE;
+    info.lParam = Data(row);
+    NotifyParent(this, &info.hdr);
+}
+
+DWORD ListViewHandle::SetExtendedStyle(DWORD extended) {
+    const DWORD before = std::exchange(m_extendedStyle, extended);
+    // Rows that had no check box get an empty one.
+    if (HasCheckBoxes() && !(before & LVS_EX_CHECKBOXES)) {
+        for (int row = 0; row < RowCount(); ++row)
+            if ((State(row) & LVIS_STATEIMAGEMASK) == 0)
+                SetState(row, INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK);
+    }
+    if (before != extended)
+        InvalidateAll();
+    return before;
+}
+
+void ListViewHandle::ToggleCheck(int row) {
+    if (HasCheckBoxes() && row >= 0 && row < RowCount())
+        SetState(row, INDEXTOSTATEIMAGEMASK(Checked(row) ? 1 : 2), LVIS_STATEIMAGEMASK);
 }
 
 // ---- Geometry
@@ -270,6 +303,15 @@ bool ListViewHandle::RowBounds(int row, QRect& bounds) const {
         return false;
     bounds = QRect(-ScrollX(), HeaderHeight() + (row - TopRow()) * RowHeight(), ContentWidth(), RowHeight());
     return true;
+}
+
+// The classic 13-pixel box, centred in the row's height at the start of the first column.
+QRect ListViewHandle::CheckBoxRect(int row) const {
+    QRect bounds;
+    if (!HasCheckBoxes() || !RowBounds(row, bounds))
+        return {};
+    const int size = std::min(13, bounds.height());
+    return {bounds.left() + 3, bounds.top() + (bounds.height() - size) / 2, size, size};
 }
 
 int ListViewHandle::RowAt(QPoint at) const {
@@ -439,10 +481,38 @@ void ListViewHandle::PaintRowPlainly(DeviceContextHandle& dc, int row, const QRe
     int left = bounds.left();
     for (int column = 0; column < ColumnCount(); ++column) {
         const int width = m_columns[static_cast<std::size_t>(column)].width;
-        const QRect cell(left + 2, bounds.top(), std::max(width - 4, 0), bounds.height());
+        // The check box stands before the label, inside the first column.
+        const int indent = column == 0 && HasCheckBoxes() ? CheckBoxRect(row).right() + 1 - left : 0;
+        const QRect cell(left + 2 + indent, bounds.top(), std::max(width - 4 - indent, 0), bounds.height());
         dc.Text(DecodeText(ItemText(row, column)), cell, DT_VCENTER | DT_SINGLELINE);
         left += width;
     }
+    if (HasCheckBoxes())
+        PaintCheckBox(dc, row, Checked(row));
     if ((state & LVIS_FOCUSED) && focus)
         dc.InvertDottedOutline(bounds);
+}
+
+// A white box in a grey frame, ticked in the window text colour when checked.
+void ListViewHandle::PaintCheckBox(DeviceContextHandle& dc, int row, bool checked) {
+    const QRect box = CheckBoxRect(row);
+    if (box.isEmpty())
+        return;
+    dc.Fill(box, GetSysColor(COLOR_WINDOW));
+    CPen frame(PS_SOLID, 1, RGB(0x80, 0x80, 0x80));
+    CPen tick(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+    CPen* const before = dc.pen;
+    dc.pen = &frame;
+    dc.Outline(box);
+    if (checked) {
+        dc.pen = &tick;
+        // Three pixels thick: a short stroke down to the right, then a long one up.
+        const QPoint low(box.left() + 5, box.bottom() - 3);
+        for (int offset = 0; offset < 3; ++offset) {
+            int phase = 0;
+            dc.PenLine(QPoint(box.left() + 3, box.top() + 5 + offset), low + QPoint(0, offset - 2), phase);
+            dc.PenLine(low + QPoint(0, offset - 2), QPoint(box.right() - 2, box.top() + 3 + offset), phase);
+        }
+    }
+    dc.pen = before;
 }

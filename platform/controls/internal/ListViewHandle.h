@@ -67,6 +67,15 @@ public:
     bool GetRow(LVITEM& item) const;
     bool SetItemText(int row, int subItem, const char* text);
 
+    // Extended styles (LVS_EX_); the previous ones are returned.
+    DWORD SetExtendedStyle(DWORD extended);
+    DWORD ExtendedStyle() const { return m_extendedStyle; }
+    bool HasCheckBoxes() const { return (m_extendedStyle & LVS_EX_CHECKBOXES) != 0; }
+    bool Checked(int row) const { return (State(row) & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2); }
+    void ToggleCheck(int row);
+    // Where a row's check box is drawn, in client coordinates.
+    QRect CheckBoxRect(int row) const;
+
     // Geometry, in client coordinates
     QRect ClientArea() const;
     int HeaderHeight() const;
@@ -112,6 +121,7 @@ private:
     void InvalidateFocusLook();
     void PaintRows();
     void PaintRowPlainly(DeviceContextHandle& dc, int row, const QRect& bounds);
+    void PaintCheckBox(DeviceContextHandle& dc, int row, bool checked);
     HWND AddChild(std::unique_ptr<WindowHandle> child, QWidget* childWidget, int childId, DWORD childStyle);
 
     HWND m_header = nullptr; // the registry owns the child windows
@@ -120,4 +130,6 @@ private:
     QImage m_surface;
     Pending m_pending;
     int m_editRow = -1;
+    DWORD m_extendedStyle = 0;
+    bool m_inserting = false; // a new row takes its first state without LVN_ITEMCHANGED
 };

@@ -190,6 +190,10 @@ void ListViewWidget::mousePressEvent(QMouseEvent* event) {
     const int row = m_list.RowAt(at);
     const bool wasCurrent = row >= 0 && (m_list.State(row) & kFocusedAndSelected) == kFocusedAndSelected;
     ClickRow(row, event->modifiers());
+    if (row >= 0 && m_list.CheckBoxRect(row).contains(at)) {
+        m_list.ToggleCheck(row);
+        return;
+    }
     if (wasCurrent && hadFocus && event->modifiers() == Qt::NoModifier && (m_list.style & LVS_EDITLABELS) &&
         ColumnAt(at.x()) == 0) {
         // Editing starts only if no double-click follows.
@@ -205,6 +209,9 @@ void ListViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const int row = m_list.RowAt(at);
     ClickRow(row, event->modifiers());
+    // The second click of a double-click on a check box turns it again, as the classic list does.
+    if (row >= 0 && m_list.CheckBoxRect(row).contains(at))
+        m_list.ToggleCheck(row);
     NMITEMACTIVATE info;
     info.hdr = {&m_list, static_cast<UINT_PTR>(m_list.id), NM_DBLCLK};
     info.iItem = row;
@@ -245,7 +252,9 @@ void ListViewWidget::keyPressEvent(QKeyEvent* event) {
         horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         return;
     case Qt::Key_Space:
-        if (focused >= 0)
+        if (focused >= 0 && m_list.HasCheckBoxes())
+            m_list.ToggleCheck(focused);
+        else if (focused >= 0)
             ClickRow(focused, event->modifiers());
         return;
     case Qt::Key_F2:

@@ -4,7 +4,8 @@
 // keyboard move the focused row and the selection as a list view does: a click selects one
 // row (Ctrl toggles, Shift extends from the anchor), the arrow, Home, End and page keys move
 // the focus and select, Ctrl with them moves the focus only, F2 or a second click on the
-// focused selected row edits its label. Only the layer's own sources include this.
+// focused selected row edits its label. With check boxes, a click on a row's box or the space
+// bar on the focused row ticks it or clears it. Only the layer's own sources include this.
 
 #include "internal/ListSelection.h"
 

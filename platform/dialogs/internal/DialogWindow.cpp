@@ -215,7 +215,9 @@ void CentreDialogWindow(DialogHandle& dialog, HWND owner) {
     if (!window || !screen)
         return;
     QRect area = screen->availableGeometry();
-    if (owner && owner->widget) {
+    // An owner not shown yet (a dialog opened while its form is being set up) has no place to
+    // centre on: the screen's work area is taken, as for an owner that is minimised.
+    if (owner && owner->widget && owner->widget->window()->isVisible()) {
         area = owner->widget->window()->frameGeometry();
         if (QScreen* ownerScreen = QGuiApplication::screenAt(area.center()))
             screen = ownerScreen;

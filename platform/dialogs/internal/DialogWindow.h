@@ -57,7 +57,8 @@ DialogHandle* AsDialog(HWND hWnd);
 // window, when given, is the QDialog's parent.
 DialogHandle* CreateDialogWindow(const DialogTemplate& dialogTemplate, CDialog& dialog, HWND owner);
 
-// Centres the window over the owner, or on the primary screen's work area, kept on screen.
+// Centres the window over the owner when it is shown, else on the primary screen's work area,
+// kept on screen.
 void CentreDialogWindow(DialogHandle& dialog, HWND owner);
 
 // Gives the keyboard focus to the first enabled, visible tab stop in template order.

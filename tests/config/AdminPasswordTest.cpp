@@ -1,33 +1,33 @@
 #include "AdminPassword.h"
 
-#include "support/UiPrinters.h"
+#include "support/ConfigPrinters.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
 #include <sstream>
+#include <vector>
+
+#ifndef _WIN32
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 
 namespace fs = std::filesystem;
 using kio::AdminPasswordState;
+using kio::SetPasswordResult;
 
 class AdminPasswordTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kio-admin-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string SettingPath() const { return (m_dir / kio::kAdminPasswordFileName).string(); }
     void WriteSetting(const std::string& text) const { std::ofstream(SettingPath(), std::ios::binary) << text; }
     static std::string ReadAll(const std::string& path) {
@@ -46,7 +46,8 @@ protected:
         };
     }
 
-    fs::path m_dir;
+    kio::testing::TemporaryFolder m_temporary{"kio-admin"};
+    const fs::path& m_dir = m_temporary.Path();
 };
 
 TEST_F(AdminPasswordTest, OnlyTheExactPasswordMatches) {
@@ -81,6 +82,10 @@ TEST_F(AdminPasswordTest, ReadsTheSettingFile) {
         {"empty", "", AdminPasswordState::Malformed},
         {"cut short", hash.substr(0, hash.size() / 2), AdminPasswordState::Malformed},
         {"huge", std::string(5000, 'x'), AdminPasswordState::Malformed},
+        // Would take 4 TiB of memory to check.
+        {"absurd cost",
+         "$argon2id$v=19$m=4294967295,t=1,p=1" + hash.substr(std::string_view("$argon2id$v=19$m=65536,t=2,p=1").size()),
+         AdminPasswordState::Malformed},
     };
     for (const Case& c : cases) {
         WriteSetting(c.text);
@@ -101,6 +106,7 @@ TEST_F(AdminPasswordTest, TellsAMissingSettingFromAnUnreadableOne) {
     EXPECT_EQ(unreadable.error, EISDIR);
 }
 
+#ifndef _WIN32
 // Every user's kio must read the hash to check a password: the setting is as readable as kio.ini.
 TEST_F(AdminPasswordTest, WritesTheSettingAsReadableAsTheStartupFile) {
     const std::string hash = kio::HashAdminPassword("456").value();
@@ -139,7 +145,8 @@ TEST_F(AdminPasswordTest, AnotherUserVerifiesThePasswordSet) {
     fs::permissions(m_dir, fs::perms(0755));
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(kio::SetAdminPassword(SettingPath(), Lines({"789", "789"}), out, err), 0) << err.str();
+    ASSERT_EQ(kio::SetAdminPassword(SettingPath(), Lines({"789", "789"}), "kio", out, err), SetPasswordResult::Saved)
+        << err.str();
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -154,20 +161,16 @@ TEST_F(AdminPasswordTest, AnotherUserVerifiesThePasswordSet) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
-
-TEST_F(AdminPasswordTest, ReportsAFolderThatCannotTakeTheSetting) {
-    EXPECT_EQ(kio::WriteAdminPasswordSetting((m_dir / "missing" / "kio-admin.conf").string(), "x"), ENOENT);
-}
+#endif
 
 TEST_F(AdminPasswordTest, SetCommandStoresAPasswordTypedTwice) {
     std::ostringstream out;
     std::ostringstream err;
 
-    EXPECT_EQ(kio::SetAdminPassword(SettingPath(), Lines({"789", "789"}), out, err), 0);
+    EXPECT_EQ(kio::SetAdminPassword(SettingPath(), Lines({"789", "789"}), "kio", out, err), SetPasswordResult::Saved);
 
     EXPECT_TRUE(kio::VerifyAdminPassword(kio::ReadAdminPasswordSetting(SettingPath()), "789"));
-    EXPECT_NE(out.str().find(SettingPath()), std::string::npos);
-    EXPECT_EQ(out.str().find("789"), std::string::npos) << "the password is never shown";
+    EXPECT_EQ(out.str(), SettingPath() + ": administrator password saved\n");
     EXPECT_EQ(err.str(), "");
 }
 
@@ -176,22 +179,36 @@ TEST_F(AdminPasswordTest, SetCommandRefusesAndKeepsTheOldSetting) {
     struct Case {
         const char* name;
         std::vector<std::string> lines;
+        SetPasswordResult result;
         const char* says;
     };
     const Case cases[] = {
-        {"entries differ", {"789", "788"}, "不一致"},
-        {"second missing", {"789"}, "不一致"},
-        {"empty", {"", ""}, "不能为空"},
-        {"no input", {}, "没有读到"},
+        {"entries differ",
+         {"789", "788"},
+         SetPasswordResult::Mismatch,
+         "kio: the two entries differ; nothing written\n"},
+        {"second missing", {"789"}, SetPasswordResult::Mismatch, "kio: the two entries differ; nothing written\n"},
+        {"empty", {"", ""}, SetPasswordResult::Empty, "kio: the password must not be empty; nothing written\n"},
+        {"no input", {}, SetPasswordResult::NoInput, "kio: no password given; nothing written\n"},
     };
     for (const Case& c : cases) {
         WriteSetting(old);
         std::ostringstream out;
         std::ostringstream err;
-        EXPECT_EQ(kio::SetAdminPassword(SettingPath(), Lines(c.lines), out, err), 1) << c.name;
-        EXPECT_NE(err.str().find(c.says), std::string::npos) << c.name << ": " << err.str();
+        EXPECT_EQ(kio::SetAdminPassword(SettingPath(), Lines(c.lines), "kio", out, err), c.result) << c.name;
+        EXPECT_EQ(err.str(), c.says) << c.name;
+        EXPECT_EQ(out.str(), "") << c.name;
         EXPECT_EQ(ReadAll(SettingPath()), old) << c.name;
     }
+}
+
+TEST_F(AdminPasswordTest, SetCommandSaysWhyTheSettingCannotBeWritten) {
+    const std::string path = (m_dir / "missing" / kio::kAdminPasswordFileName).string();
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(kio::SetAdminPassword(path, Lines({"789", "789"}), "kio-table", out, err),
+              SetPasswordResult::WriteFailed);
+    EXPECT_EQ(err.str(), "kio-table: cannot write " + path + ": " + std::strerror(ENOENT) + "; nothing written\n");
 }
 
 // The README states the demo data's password.
