@@ -11,7 +11,6 @@
 #include <string_view>
 #include <system_error>
 
-<<<<<<< HEAD
 #ifdef _WIN32
 #include <windows.h>
 
@@ -19,8 +18,6 @@
 #include <shlobj.h>
 #endif
 
-=======
->>>>>>> main
 namespace kio {
 namespace {
 
