@@ -38,6 +38,8 @@ CLI::Validator NumberArgument() {
 
 void SetUpParser(CLI::App& app, const std::string& version) {
     app.allow_extras(true);
+    // CLI11 takes /word for an option on Windows; here it is a path, as on Linux.
+    app.allow_windows_style_options(false);
     app.set_help_flag("-h,--help");
     app.set_version_flag("--version", version);
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);

@@ -1,6 +1,7 @@
 // kio-table export and import: exact round trips, what import accepts and refuses, and the
 // password that guards every write.
 
+#include "FileIo.h"
 #include "TableToolFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -316,10 +317,10 @@ TEST_F(TableExportImport, PasswordFromStandardInputEndsAtTheLineEnd) {
 // The same command as kio --set-admin-password: the setting it writes is the one every write
 // checks.
 TEST_F(TableToolFixture, SetPasswordReplacesTheFoldersPassword) {
-    const ToolResult set = Run({"set-password", m_dir.string()}, "new one");
+    const ToolResult set = Run({"set-password", Utf8FromPath(m_dir)}, "new one");
     EXPECT_EQ(set.status, kTableExitOk) << set.err;
     EXPECT_EQ(set.passwordReads, 2);
-    EXPECT_EQ(set.out, P(kAdminPasswordFileName) + ": administrator password saved\n");
+    EXPECT_EQ(set.out, InFolder(Utf8FromPath(m_dir), kAdminPasswordFileName) + ": administrator password saved\n");
     const AdminPasswordSetting setting = ReadAdminPasswordSetting(P(kAdminPasswordFileName));
     EXPECT_TRUE(VerifyAdminPassword(setting, "new one"));
     EXPECT_FALSE(VerifyAdminPassword(setting, kPassword));
@@ -354,7 +355,7 @@ TEST_F(TableToolFixture, SetPasswordRefusesAndKeepsTheSetting) {
         };
         std::ostringstream out;
         std::ostringstream err;
-        EXPECT_EQ(RunTableTool(std::vector<std::string>{"set-password", m_dir.string()}, {out, err, lines, true}),
+        EXPECT_EQ(RunTableTool(std::vector<std::string>{"set-password", Utf8FromPath(m_dir)}, {out, err, lines, true}),
                   c.status)
             << c.name;
         EXPECT_EQ(err.str(), c.says) << c.name;

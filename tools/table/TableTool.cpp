@@ -503,6 +503,8 @@ int RunTableTool(std::span<const std::string> args, const TableToolIo& io) {
     CLI::App app{"Speed tables as data: export, import, compare, check and calibrate; set the administrator password.",
                  "kio-table"};
     app.require_subcommand(1, 1);
+    // CLI11 takes /word for an option on Windows; here it is a path, as on Linux.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string("kio-table ") + version::kVersion, "show the version");
     app.footer(kFooter);
 
