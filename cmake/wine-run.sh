@@ -12,12 +12,17 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 # Wine turns the Unix arguments and environment into UTF-16 by the locale's character set.
 export LC_ALL=C.UTF-8
 unset DISPLAY
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    # One first start at a time: two tests starting together would both build the prefix.
+# The prefix is ready once its first start has ended: a program started while wineboot still
+# sets it up can fail to start.
+if [ ! -f "$WINEPREFIX/kio-ready" ]; then
     mkdir -p "$WINEPREFIX"
     (
         flock 9
-        [ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init >/dev/null 2>&1 || true
+        if [ ! -f "$WINEPREFIX/kio-ready" ]; then
+            wine wineboot --init >/dev/null 2>&1 || true
+            wineserver -w
+            touch "$WINEPREFIX/kio-ready"
+        fi
     ) 9>"$build/wine-prefix.lock"
 fi
 exec wine "$@"

@@ -145,6 +145,11 @@ bool RemoveFile(const std::string& path) {
 namespace {
 
 bool StatusOf(HANDLE handle, FileStatus& status) {
+    // A device or a pipe has no file information; it is simply no regular file.
+    if (const DWORD type = ::GetFileType(handle); type != FILE_TYPE_DISK && type != FILE_TYPE_UNKNOWN) {
+        status = FileStatus{};
+        return true;
+    }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info)) {
         errno = ErrnoOf(::GetLastError());
@@ -161,7 +166,7 @@ bool StatusOf(HANDLE handle, FileStatus& status) {
     status.index = join(info.nFileIndexHigh, info.nFileIndexLow);
     status.links = info.nNumberOfLinks;
     status.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    status.regular = !status.folder && ::GetFileType(handle) == FILE_TYPE_DISK;
+    status.regular = !status.folder;
     status.mode = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
     return true;
 }

@@ -71,6 +71,12 @@ TEST_F(WindowsSaveTest, AHardLinkedTableIsWrittenInPlace) {
 TEST_F(WindowsSaveTest, AReadOnlyTableIsNotReplaced) {
     ASSERT_EQ(SaveTable("A.dat", Version(0)).result, SaveResult::Saved);
     ASSERT_TRUE(::SetFileAttributesW(L"A.dat", FILE_ATTRIBUTE_READONLY));
+    const HANDLE writable = ::CreateFileW(L"A.dat", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (writable != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(writable);
+        ::SetFileAttributesW(L"A.dat", FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "this user may write a read-only file (root under Wine)";
+    }
     EXPECT_EQ(SaveTable("A.dat", Version(1)).result, SaveResult::OpenFailed);
     EXPECT_EQ(FileBytes("A.dat"), ImageBytes(Version(0)));
     ::SetFileAttributesW(L"A.dat", FILE_ATTRIBUTE_NORMAL);
