@@ -22,7 +22,7 @@ for program in kio-estimate kio-table; do
 done
 # The demo folder as the build made it: kio.ini and its speed tables.
 cp build/windows/examples/kio.ini build/windows/examples/*.dat "$stage/examples/"
-cp docs/user-guide.md "$stage/docs/"
+cp docs/user-guide.md docs/*.png "$stage/docs/"
 cp -r docs/images "$stage/docs/" 2>/dev/null || true
 find "$stage/docs/images" -type f ! -name '*.png' -delete 2>/dev/null || true
 cp README.md "$stage/"
@@ -42,5 +42,6 @@ for exe in "$stage"/*.exe; do
     done
 done
 
-(cd "$out" && cmake -E tar cf "$name.zip" --format=zip "$name")
+# The names are UTF-8 and flagged so, whatever the locale; Windows then shows the Chinese names.
+(cd "$out" && LC_ALL=C.UTF-8 cmake -E tar cf "$name.zip" --format=zip "$name")
 echo "$out/$name.zip"
