@@ -87,15 +87,13 @@ for side in linux windows; do
     mkdir -p "$dir"
     cp "$linux/examples/kio.ini" "$dir/"
 done
-if [ -x "$linux/tools/table/kio-table" ] && "$linux/tools/table/kio-table" set-password --help >/dev/null 2>&1; then
-    printf 'pw\npw\n' | "$linux/tools/table/kio-table" set-password "$work/linux/import" >/dev/null
-    cp "$work/linux/import/kio-admin.conf" "$work/windows/import/"
-    (cd "$work/linux/import" && printf 'pw\n' | "$linux/tools/table/kio-table" import "$work/table.csv" t.dat --password-stdin) ||
-        fail "kio-table import on Linux"
-    (cd "$work/windows/import" && printf 'pw\n' | "$wine_run" "$windows/tools/table/kio-table.exe" import "$work/table.csv" t.dat --password-stdin) ||
-        fail "kio-table import on Windows"
-    cmp -s "$work/linux/import/t.dat" "$work/windows/import/t.dat" || fail "imported tables differ"
-fi
+printf 'pw\npw\n' | "$linux/tools/table/kio-table" set-password "$work/linux/import" >/dev/null
+cp "$work/linux/import/kio-admin.conf" "$work/windows/import/"
+(cd "$work/linux/import" && printf 'pw\n' | "$linux/tools/table/kio-table" import "$work/table.csv" t.dat --password-stdin) ||
+    fail "kio-table import on Linux"
+(cd "$work/windows/import" && printf 'pw\n' | "$wine_run" "$windows/tools/table/kio-table.exe" import "$work/table.csv" t.dat --password-stdin) ||
+    fail "kio-table import on Windows"
+cmp -s "$work/linux/import/t.dat" "$work/windows/import/t.dat" || fail "imported tables differ"
 
 [ "$failures" -eq 0 ] && echo "the Windows programs print and write what the Linux ones do"
 exit $((failures > 0))
