@@ -22,6 +22,7 @@ packages=(
     python3-ezdxf                             # writes the DXF test drawings; the peer in bench/drawing-vs-ezdxf.sh
     g++-mingw-w64-x86-64-posix                # the windows preset: the Windows programs, cross-built
     wine wine64                               # runs the Windows programs' tests
+    nsis cmark-gfm                            # the Windows installer (makensis) and the guide as a web page in it
 )
 
 missing=()
