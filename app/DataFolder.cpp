@@ -66,11 +66,17 @@ std::optional<fs::path> MakeTemporaryBeside(const fs::path& target, std::error_c
     return std::nullopt;
 }
 
-// The installed files are read-only; the user's copies are theirs to change.
-void MakeWritable(const fs::path& folder, std::error_code& error) {
-    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        if (entry->is_regular_file(error) && !error)
-            fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, error);
+// Copies the folders and files in from into the empty folder to. The installed files are
+// read-only; the user's copies are theirs to change.
+void CopyTree(const fs::path& from, const fs::path& to, std::error_code& error) {
+    for (fs::recursive_directory_iterator entry(from, error), end; !error && entry != end; entry.increment(error)) {
+        const fs::path copy = to / entry->path().lexically_relative(from);
+        if (entry->is_directory(error)) {
+            if (!error)
+                fs::create_directory(copy, error);
+        } else if (!error && fs::copy_file(entry->path(), copy, error)) {
+            fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add, error);
+        }
         if (error)
             return;
     }
@@ -91,9 +97,7 @@ DemoCopyOutcome CopyDemoFolder(const std::string& demo, const std::string& targe
     const std::optional<fs::path> temporary = MakeTemporaryBeside(to, error);
     if (!temporary)
         return {DemoCopyResult::Failed, error};
-    fs::copy(PathFromUtf8(demo), *temporary, fs::copy_options::recursive, error);
-    if (!error)
-        MakeWritable(*temporary, error);
+    CopyTree(PathFromUtf8(demo), *temporary, error);
     // Never over a folder that appeared meanwhile: a rename that does not replace.
     if (!error && !RenameFile(Utf8FromPath(*temporary), target, false))
         error = {errno, std::generic_category()};

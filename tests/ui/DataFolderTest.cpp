@@ -89,6 +89,10 @@ TEST_F(DataFolderTest, CancelledChooserGivesNothing) {
 // The first start after installing on Windows: the read-only demo data copied to a folder in
 // the user's documents (here a fake one, with a Chinese name as on a Chinese Windows).
 class DemoCopyTest : public ::testing::Test {
+public:
+    DemoCopyTest(const DemoCopyTest&) = delete;
+    DemoCopyTest& operator=(const DemoCopyTest&) = delete;
+
 protected:
     DemoCopyTest() {
         fs::create_directories(m_demo / "drawings");
@@ -98,6 +102,12 @@ protected:
         for (const char* name : {"kio.ini", "M1.dat", "drawings/plate.dxf"})
             fs::permissions(m_demo / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         fs::create_directory(m_documents);
+    }
+    // Windows removes no read-only file.
+    ~DemoCopyTest() override {
+        std::error_code ignored;
+        for (const char* name : {"kio.ini", "M1.dat", "drawings/plate.dxf"})
+            fs::permissions(m_demo / name, fs::perms::owner_write, fs::perm_options::add, ignored);
     }
     static void Write(const fs::path& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -161,9 +171,10 @@ TEST_F(DemoCopyTest, ExistingTargetIsNeverChanged) {
 }
 
 TEST_F(DemoCopyTest, NoDemoMakesNothing) {
+    fs::permissions(m_demo / "kio.ini", fs::perms::owner_write, fs::perm_options::add);
     fs::remove(m_demo / "kio.ini");
     EXPECT_EQ(Copy().result, DemoCopyResult::NoDemo);
-    fs::remove_all(m_demo);
+    fs::rename(m_demo, m_root.Path() / "elsewhere");
     EXPECT_EQ(Copy().result, DemoCopyResult::NoDemo);
     EXPECT_TRUE(DocumentsEntries().empty());
 }
