@@ -7,6 +7,7 @@
 #   package-windows.sh            builds the windows preset and packs it into build/package
 #   package-windows.sh BUILD OUT  packs an existing windows build into OUT (the installer's test)
 set -euo pipefail
+[ $# -eq 2 ] && set -- "$(realpath -m "$1")" "$(realpath -m "$2")"
 cd "$(dirname "$0")/.."
 source=$PWD
 
