@@ -13,6 +13,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -83,8 +84,21 @@ int Run(int argc, char** argv) {
     std::error_code noCurrent;
     const std::string current = std::filesystem::current_path(noCurrent).string();
     const std::string lastFolderFile = kio::UserLastDataFolderFile();
-    const kio::DataFolderChoice choice =
-        kio::ChooseDataFolder(argument, current, kio::ReadLastDataFolder(lastFolderFile));
+    const std::optional<std::string> remembered = kio::ReadLastDataFolder(lastFolderFile);
+    kio::DataFolderChoice choice = kio::ChooseDataFolder(argument, current, remembered);
+#ifdef _WIN32
+    // The first start after installing: the user gets an own copy of the read-only demo data.
+    if (choice.source == kio::FolderSource::None && !remembered && command.action == kio::KioAction::Run &&
+        command.screenshotPath.empty()) {
+        const std::string documents = kio::DocumentsDataFolder();
+        const kio::DemoCopyOutcome copy = kio::CopyDemoFolder(kio::InstalledDemoFolder(), documents);
+        if (copy.result == kio::DemoCopyResult::Copied || copy.result == kio::DemoCopyResult::Existing) {
+            choice = {documents, kio::FolderSource::FirstStart};
+        } else if (copy.result == kio::DemoCopyResult::Failed) {
+            std::cerr << "kio: cannot copy the demo data to '" << documents << "': " << copy.error.message() << '\n';
+        }
+    }
+#endif
     if (choice.source == kio::FolderSource::Remembered) {
         std::cerr << "kio: the current folder has no kio.ini; using the data folder of the last run, '" << choice.folder
                   << "'\n";
