@@ -54,7 +54,7 @@ PageDocument Quote() {
     PageLayout first;
     first.title = "报价单 Q-7 𠮷";
     first.texts = {Text(20, 40, "数量：10 件"), Text(20, 20, "精工线切割 & 模具", PageAlign::Left, 80, true),
-                   Text(20, 30, "客户：华东模具厂"), Text(20, 50, "坏字节\xFF之后")};
+                   Text(20, 30, "客户：华东模具厂"), Text(20, 50, "GBK \xB8\xD6"), Text(20, 60, "bad \xFF byte")};
     first.rules = {{20, 100, 190, 100}};
     PageLayout second;
     second.texts = {Text(20, 20, "内部页（不发给客户）")};
@@ -92,11 +92,13 @@ TEST_F(PagePdfTest, ReadersSeeA4PagesAndTheTitle) {
 }
 
 // The fonts' own character maps may be missing where the file is read; the map in the file
-// gives the characters back, and a bad byte as U+FFFD.
+// gives the characters back. Bytes that are not UTF-8 read as the windows show them: GBK from
+// older installations, and U+FFFD for a byte that means nothing.
 TEST_F(PagePdfTest, TextComesBackInReadingOrder) {
     const fs::path pdf = Write(Quote(), "quote");
-    EXPECT_EQ(Shell("pdftotext -enc UTF-8 '" + pdf.string() + "' -"),
-              "精工线切割 & 模具\n客户：华东模具厂\n数量：10 件\n坏字节\uFFFD之后\n\n\f内部页（不发给客户）\n\n\f");
+    EXPECT_EQ(
+        Shell("pdftotext -enc UTF-8 '" + pdf.string() + "' -"),
+        "精工线切割 & 模具\n客户：华东模具厂\n数量：10 件\nGBK 钢\nbad \uFFFD byte\n\n\f内部页（不发给客户）\n\n\f");
 }
 
 // Beyond the BMP a character is a surrogate pair, one four-byte code of the encoding, and so

@@ -1,5 +1,7 @@
 #include "PdfWriter.h"
 
+#include "EntryText.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -36,9 +38,11 @@ int CharWidth(char32_t c) {
     return c >= 0x20 && c <= 0x7E ? kLatinWidths[c - 0x20] : kDefaultWidth;
 }
 
-// The characters of a line of UTF-8 as they are set: a byte that starts no valid sequence
-// becomes U+FFFD, and control characters, which have no glyph, are left out.
-std::u32string LineChars(std::string_view utf8) {
+// The characters of a line as they are set. The bytes are read as the windows show them (UTF-8,
+// else GB18030 from older installations); control characters and the byte order mark, which
+// have no glyph, are left out.
+std::u32string LineChars(std::string_view bytes) {
+    const std::string utf8 = kio::EntryDisplayText(bytes);
     std::u32string chars;
     std::size_t i = 0;
     while (i < utf8.size()) {
@@ -75,7 +79,7 @@ std::u32string LineChars(std::string_view utf8) {
             continue;
         }
         i += static_cast<std::size_t>(length);
-        if (c >= 0x20 && (c < 0x7F || c > 0x9F))
+        if (c >= 0x20 && (c < 0x7F || c > 0x9F) && c != 0xFEFF)
             chars.push_back(c);
     }
     return chars;
@@ -206,10 +210,6 @@ std::string TextString(std::string_view utf8) {
 }
 
 } // namespace
-
-double PdfTextWidth(std::string_view utf8, double points) {
-    return LineWidth(LineChars(utf8), points);
-}
 
 std::string PdfDocumentBytes(const PageDocument& pages) {
     static const PageDocument kBlank(1);

@@ -7,10 +7,6 @@
 #include "PrintPage.h"
 
 #include <string>
-#include <string_view>
 
 // The whole PDF file for the pages, A4 portrait each; an empty document gets one blank page.
 std::string PdfDocumentBytes(const PageDocument& pages);
-
-// How wide a line of text is set at the given size, in points.
-double PdfTextWidth(std::string_view utf8, double points);
