@@ -13,7 +13,7 @@
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
-// A4 in whole points, as readers name the size (595.276 × 841.89 would be shown as is).
+// A4 rounded to whole points, as most writers give it; the page is measured from its top edge.
 constexpr int kPageWidth = 595;
 constexpr int kPageHeight = 842;
 // The font's ascent, in ems: a line's top edge lies this far above its baseline.
