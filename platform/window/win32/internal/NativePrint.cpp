@@ -85,18 +85,23 @@ bool DrawSheet(HDC dc, const PrintSheet& sheet) {
     return true;
 }
 
-// The page is an A4 design: the chosen printer prints it on A4, upright.
-void UseA4(HDC dc, HGLOBAL devMode) {
-    if (!devMode)
+// The page is an A4 design: the dialog starts with the default printer set to A4, upright, and
+// the user may still choose another paper there. Nothing is set when there is no printer.
+void StartWithA4(PRINTDLGW& dialog) {
+    PRINTDLGW defaults{};
+    defaults.lStructSize = sizeof defaults;
+    defaults.Flags = PD_RETURNDEFAULT | PD_NOWARNING;
+    if (!PrintDlgW(&defaults) || !defaults.hDevMode)
         return;
-    if (auto* mode = static_cast<DEVMODEW*>(GlobalLock(devMode))) {
+    if (auto* mode = static_cast<DEVMODEW*>(GlobalLock(defaults.hDevMode))) {
         mode->dmPaperSize = DMPAPER_A4;
         mode->dmOrientation = DMORIENT_PORTRAIT;
         mode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
         mode->dmFields &= ~static_cast<DWORD>(DM_PAPERLENGTH | DM_PAPERWIDTH);
-        ResetDCW(dc, mode);
-        GlobalUnlock(devMode);
+        GlobalUnlock(defaults.hDevMode);
     }
+    dialog.hDevMode = defaults.hDevMode;
+    dialog.hDevNames = defaults.hDevNames;
 }
 
 bool PrintOn(HDC dc, const std::wstring& jobName, const std::vector<PrintSheet>& sheets) {
@@ -115,6 +120,16 @@ bool PrintOn(HDC dc, const std::wstring& jobName, const std::vector<PrintSheet>&
     return EndDoc(dc) > 0;
 }
 
+// The printer's settings, which the dialog allocates (or keeps those it was given).
+void FreeSettings(PRINTDLGW& dialog) {
+    if (dialog.hDevMode)
+        GlobalFree(dialog.hDevMode);
+    if (dialog.hDevNames)
+        GlobalFree(dialog.hDevNames);
+    dialog.hDevMode = nullptr;
+    dialog.hDevNames = nullptr;
+}
+
 } // namespace
 
 PrintOutcome PrintSheets(void* owner, const std::wstring& jobName, const std::vector<PrintSheet>& sheets,
@@ -122,33 +137,27 @@ PrintOutcome PrintSheets(void* owner, const std::wstring& jobName, const std::ve
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = static_cast<HWND>(owner);
-    dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
+    dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOWARNING;
     dialog.nCopies = 1;
+    StartWithA4(dialog);
     if (!PrintDlgW(&dialog)) {
         // Cancelled, unless the dialog itself failed (no printer installed, for one).
         const DWORD error = CommDlgExtendedError();
+        FreeSettings(dialog);
         if (error == 0)
             return PrintOutcome::Cancelled;
         reason = error == PDERR_NODEFAULTPRN || error == PDERR_NODEVICES ? "没有安装打印机" : "无法打开打印对话框";
         return PrintOutcome::Failed;
     }
-    PrintOutcome outcome = PrintOutcome::Done;
-    if (!dialog.hDC) {
-        reason = "打印机无法开始打印";
-        outcome = PrintOutcome::Failed;
-    } else {
-        UseA4(dialog.hDC, dialog.hDevMode);
-        if (!PrintOn(dialog.hDC, jobName, sheets)) {
-            reason = "打印机无法开始打印";
-            outcome = PrintOutcome::Failed;
-        }
+    const bool printed = dialog.hDC && PrintOn(dialog.hDC, jobName, sheets);
+    if (dialog.hDC)
         DeleteDC(dialog.hDC);
+    FreeSettings(dialog);
+    if (!printed) {
+        reason = "打印机无法开始打印";
+        return PrintOutcome::Failed;
     }
-    if (dialog.hDevMode)
-        GlobalFree(dialog.hDevMode);
-    if (dialog.hDevNames)
-        GlobalFree(dialog.hDevNames);
-    return outcome;
+    return PrintOutcome::Done;
 }
 
 } // namespace native
