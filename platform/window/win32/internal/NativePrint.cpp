@@ -45,46 +45,6 @@ HFONT SongFont(const SheetScale& scale, double points, bool bold) {
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"宋体");
 }
 
-bool DrawSheet(HDC dc, const PrintSheet& sheet) {
-    const SheetScale scale(dc);
-    LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
-    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE,
-                            static_cast<DWORD>(std::max(1, scale.Width(kRuleWidthMm))), &black, 0, nullptr);
-    if (!pen)
-        return false;
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    for (const PrintRule& rule : sheet.rules) {
-        MoveToEx(dc, scale.X(rule.x1), scale.Y(rule.y1), nullptr);
-        LineTo(dc, scale.X(rule.x2), scale.Y(rule.y2));
-    }
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
-    for (const PrintText& text : sheet.texts) {
-        HFONT font = SongFont(scale, text.points, text.bold);
-        if (!font)
-            return false;
-        HGDIOBJ oldFont = SelectObject(dc, font);
-        // The text's top lies on the box's top edge; the alignment picks the reference point.
-        int x = scale.X(text.x);
-        UINT align = TA_TOP | TA_NOUPDATECP | TA_LEFT;
-        if (text.align == PrintAlign::Centre) {
-            x += scale.Width(text.width) / 2;
-            align = TA_TOP | TA_NOUPDATECP | TA_CENTER;
-        } else if (text.align == PrintAlign::Right) {
-            x += scale.Width(text.width);
-            align = TA_TOP | TA_NOUPDATECP | TA_RIGHT;
-        }
-        SetTextAlign(dc, align);
-        TextOutW(dc, x, scale.Y(text.y), text.text.c_str(), static_cast<int>(text.text.size()));
-        SelectObject(dc, oldFont);
-        DeleteObject(font);
-    }
-    return true;
-}
-
 // The page is an A4 design: the dialog starts with the default printer set to A4, upright, and
 // the user may still choose another paper there. Nothing is set when there is no printer.
 void StartWithA4(PRINTDLGW& dialog) {
@@ -131,6 +91,47 @@ void FreeSettings(PRINTDLGW& dialog) {
 }
 
 } // namespace
+
+bool DrawSheet(void* context, const PrintSheet& sheet) {
+    auto* dc = static_cast<HDC>(context);
+    const SheetScale scale(dc);
+    LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
+    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE,
+                            static_cast<DWORD>(std::max(1, scale.Width(kRuleWidthMm))), &black, 0, nullptr);
+    if (!pen)
+        return false;
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    for (const PrintRule& rule : sheet.rules) {
+        MoveToEx(dc, scale.X(rule.x1), scale.Y(rule.y1), nullptr);
+        LineTo(dc, scale.X(rule.x2), scale.Y(rule.y2));
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    for (const PrintText& text : sheet.texts) {
+        HFONT font = SongFont(scale, text.points, text.bold);
+        if (!font)
+            return false;
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        // The text's top lies on the box's top edge; the alignment picks the reference point.
+        int x = scale.X(text.x);
+        UINT align = TA_TOP | TA_NOUPDATECP | TA_LEFT;
+        if (text.align == PrintAlign::Centre) {
+            x += scale.Width(text.width) / 2;
+            align = TA_TOP | TA_NOUPDATECP | TA_CENTER;
+        } else if (text.align == PrintAlign::Right) {
+            x += scale.Width(text.width);
+            align = TA_TOP | TA_NOUPDATECP | TA_RIGHT;
+        }
+        SetTextAlign(dc, align);
+        TextOutW(dc, x, scale.Y(text.y), text.text.c_str(), static_cast<int>(text.text.size()));
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+    }
+    return true;
+}
 
 PrintOutcome PrintSheets(void* owner, const std::wstring& jobName, const std::vector<PrintSheet>& sheets,
                          std::string& reason) {

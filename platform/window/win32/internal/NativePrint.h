@@ -33,6 +33,10 @@ struct PrintSheet {
     std::vector<PrintRule> rules;
 };
 
+// Draws the sheet on a device context (an HDC) whose origin is the corner of the printable
+// area; false when the system refused a pen or a font. Tests draw on a bitmap.
+bool DrawSheet(void* dc, const PrintSheet& sheet);
+
 enum class PrintOutcome { Done, Cancelled, Failed };
 
 // Shows the print dialog over the owner (a window handle, or null) and prints the sheets on
