@@ -61,14 +61,15 @@ PageDocument Quote() {
     return {first, second};
 }
 
+// poppler-utils read the pages back on Linux; Windows programs check the files themselves.
+#ifdef _WIN32
+constexpr bool kPoppler = false;
+#else
+constexpr bool kPoppler = true;
+#endif
+
 class PagePdfTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-#ifdef _WIN32
-        GTEST_SKIP() << "poppler-utils read the pages on Linux";
-#endif
-    }
-
     fs::path Write(const PageDocument& pages, const std::string& name) {
         fs::path pdf = m_folder.Path() / (name + ".pdf");
         const PageOutput output = WritePagePdf(pages, pdf.string());
@@ -84,6 +85,8 @@ protected:
 };
 
 TEST_F(PagePdfTest, ReadersSeeA4PagesAndTheTitle) {
+    if (!kPoppler)
+        GTEST_SKIP() << "poppler-utils are Linux programs";
     const fs::path pdf = Write(Quote(), "quote");
     EXPECT_EQ(Shell("pdfinfo '" + pdf.string() + "' | grep -E '^(Pages|Page size|Title):' | tr -s ' '"),
               "Title: 报价单 Q-7 𠮷\nPages: 2\nPage size: 595 x 842 pts (A4)\n");
@@ -95,6 +98,8 @@ TEST_F(PagePdfTest, ReadersSeeA4PagesAndTheTitle) {
 // gives the characters back. Bytes that are not UTF-8 read as the windows show them: GBK from
 // older installations, and U+FFFD for a byte that means nothing.
 TEST_F(PagePdfTest, TextComesBackInReadingOrder) {
+    if (!kPoppler)
+        GTEST_SKIP() << "poppler-utils are Linux programs";
     const fs::path pdf = Write(Quote(), "quote");
     EXPECT_EQ(
         Shell("pdftotext -enc UTF-8 '" + pdf.string() + "' -"),
@@ -116,6 +121,8 @@ TEST_F(PagePdfTest, CharactersBeyondTheBmpAreSurrogatePairs) {
 // Where each word lands, in points from the left, as pdftotext measures it from the font's
 // widths: the same widths the writer aligned with.
 TEST_F(PagePdfTest, AlignsEachLineInItsBox) {
+    if (!kPoppler)
+        GTEST_SKIP() << "poppler-utils are Linux programs";
     struct Case {
         PageAlign align;
         bool bold;
@@ -163,6 +170,8 @@ TEST_F(PagePdfTest, AlignsEachLineInItsBox) {
 
 // A rule lies where its millimetres say, measured from the top left corner of the sheet.
 TEST_F(PagePdfTest, RulesLieWhereTheirMillimetresSay) {
+    if (!kPoppler)
+        GTEST_SKIP() << "poppler-utils are Linux programs";
     const fs::path pdf = Write(Quote(), "quote");
     // At 254 dots per inch a dot is a tenth of a millimetre; a plain grey map is easy to read.
     const fs::path picture = m_folder.Path() / "page.pgm";
