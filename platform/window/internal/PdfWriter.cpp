@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <system_error>
@@ -92,8 +93,11 @@ double LineWidth(const std::u32string& chars, double points) {
     return static_cast<double>(units) * points / 1000.0;
 }
 
-// A number as PDF writes it: at most three decimals, whatever the C locale says.
+// A number as PDF writes it: at most three decimals, whatever the C locale says. PDF has no
+// infinity or NaN; a page that computed one gets 0 rather than a file no reader opens.
 std::string Number(double value) {
+    if (!std::isfinite(value))
+        return "0";
     std::array<char, 32> buffer{};
     const auto [end, error] =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 3);
@@ -202,9 +206,9 @@ std::string Stream(const std::string& data) {
 }
 
 // The title as a PDF text string: UTF-16BE after a byte order mark.
-std::string TextString(std::string_view utf8) {
+std::string TextString(std::string_view text) {
     std::string out = "<FEFF";
-    for (const char32_t c : LineChars(utf8))
+    for (const char32_t c : LineChars(text))
         AppendCode(out, c);
     return out + ">";
 }
