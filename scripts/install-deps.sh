@@ -10,6 +10,7 @@ packages=(
     qt6-translations-l10n                     # Qt's Chinese standard buttons and folder chooser (run time)
     libqt6printsupport6                       # printing a quote (run time; qt6-base-dev builds with it)
     poppler-utils                             # tests read the quote's PDF page back (pdftotext, pdfinfo)
+    poppler-data                              # the Chinese CID font's character maps, so poppler draws the PDF's text
     libgcrypt20-dev libgcrypt-mingw-w64-dev   # administrator password hashing (Argon2id), Linux and Windows
     zlib1g-dev libz-mingw-w64-dev             # zlib: the toolkit-free PNG writer, Linux and Windows
     libcli11-dev nlohmann-json3-dev           # command-line tools' arguments; JSON of the tools and the part summary

@@ -2,6 +2,7 @@
 // The words of the save command's messages and questions, in the form's language.
 
 #include "AdminPassword.h"
+#include "ErrorReason.h"
 #include "FileSave.h"
 #include "TableFile.h"
 
@@ -12,8 +13,6 @@ namespace kio {
 // For a setting that is not Set: what is wrong and how to set one.
 std::string AdminPasswordProblemMessage(const AdminPasswordSetting& setting);
 std::string WrongPasswordMessage();
-// Why a file operation failed, in words, the system's own text in brackets after them.
-std::string ErrorReason(int error);
 std::string NoTableSelectedMessage();
 // Before 保存 when the nine speed edits hold what 导入数据库 has not stored: 是 / 否 / 取消.
 std::string StoreEditedSpeedsQuestion();

@@ -1,7 +1,8 @@
-// The page on Qt's paged devices. Both QPdfWriter and QPrinter are set to draw on the whole
-// sheet (no margins of their own), so the page's millimetres are measured from the corner of
-// the paper; the page keeps its own margins. Texts use the dialogs' Song-style font, which
-// the PDF embeds.
+// The page on Qt's printer. It is set to draw on the whole sheet (no margins of its own), so
+// the page's millimetres are measured from the corner of the paper; the page keeps its own
+// margins. Texts use the dialogs' Song-style font. PDF files come from the layer's own writer
+// (PagePdf.cpp); the test hook still prints through QPrinter into a PDF file, because that is
+// the printer's own drawing, which no other test reaches.
 
 #include "PrintPage.h"
 
@@ -13,10 +14,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace {
 
@@ -24,7 +23,6 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kLineHeightFactor = 1.6; // of the font's size: room for CJK ascenders and descenders
 constexpr double kMmPerPoint = kMmPerInch / 72.0;
 constexpr double kRuleWidthMm = 0.25;
-constexpr int kPdfResolution = 600;
 
 PrintDialogHook& PrintHook() {
     static PrintDialogHook hook;
@@ -87,24 +85,6 @@ void SetWholeA4Sheet(QPagedPaintDevice& device) {
 }
 
 } // namespace
-
-PageOutput WritePagePdf(const PageDocument& pages, const std::string& path) {
-    QSaveFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly))
-        return {PageOutputResult::Failed, EncodeText(file.errorString())};
-    QPdfWriter writer(&file);
-    writer.setResolution(kPdfResolution);
-    writer.setTitle(DocumentTitle(pages));
-    writer.setCreator(QStringLiteral("kio"));
-    SetWholeA4Sheet(writer);
-    if (!DrawPages(pages, writer)) {
-        file.cancelWriting();
-        return {PageOutputResult::Failed, "无法生成 PDF 页面"};
-    }
-    if (!file.commit())
-        return {PageOutputResult::Failed, EncodeText(file.errorString())};
-    return {};
-}
 
 PageOutput PrintPageWithDialog(const PageDocument& pages, CWnd* parent) {
     QPrinter printer(QPrinter::HighResolution);
