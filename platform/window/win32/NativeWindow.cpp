@@ -79,8 +79,6 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        w = reinterpret_cast<WPARAM>(OwnerOrAncestor(reinterpret_cast<HWND>(wParam)));
-        break;
     case WM_CONTEXTMENU:
         w = reinterpret_cast<WPARAM>(OwnerOrAncestor(reinterpret_cast<HWND>(wParam)));
         break;
