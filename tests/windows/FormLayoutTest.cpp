@@ -4,6 +4,7 @@
 #include "FormProbe.h"
 
 #include "Afx.h"
+#include "Clipboard.h"
 #include "KioResources.h"
 #include "Resource.h"
 #include "internal/ModalHooks.h"
@@ -117,6 +118,17 @@ TEST(FormOnWindows, DroppedFilesReachTheWindowAsUtf8Paths) {
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.dropped, (std::vector<std::string>{"C:\\零件\\法兰.dxf", "D:\\b.DXF"}));
+}
+
+TEST(FormOnWindows, ClipboardFormatsComeBackAsTheyWereSet) {
+    const std::string table = "厚度\t1刀\r\n10\t12.6\r\n";
+    const std::string html = "<meta charset=\"utf-8\"><table><tr><td>厚度</td></tr></table>";
+    ASSERT_TRUE(SetClipboardFormats(
+        {{"text/plain", table}, {"text/html", html}, {"application/x-kio-slice", std::string("a\0b", 3)}}));
+    EXPECT_EQ(GetClipboardFormat("text/html"), html);
+    EXPECT_EQ(GetClipboardFormat("text/plain"), table);
+    EXPECT_EQ(GetClipboardFormat("application/x-kio-slice"), std::string("a\0b", 3));
+    EXPECT_EQ(GetClipboardFormat("image/png"), std::nullopt);
 }
 
 TEST(FormOnWindows, APictureOfNoWindowFailsWithAReason) {
