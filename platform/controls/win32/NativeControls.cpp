@@ -33,6 +33,33 @@ const wchar_t* ClassOf(Kind kind) {
     return L"STATIC";
 }
 
+// Ctrl+A selects an edit's whole text, as on Linux and in later edits of Windows; the
+// system's edit of older versions takes it as a character it refuses.
+LRESULT CALLBACK SelectAllOnCtrlA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_CHAR && wParam == 0x01) {
+        ::SendMessageW(window, EM_SETSEL, 0, -1);
+        return 0;
+    }
+    if (message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(window, SelectAllOnCtrlA, 1);
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+// A checked radio button keeps the tab stop its template gave it: the system's button takes
+// WS_TABSTOP whenever it is checked, so Tab would also stop at the group's choice, and the
+// dialog's tab order is the template's.
+LRESULT CALLBACK KeepTabStop(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR tabStop) {
+    if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(window, KeepTabStop, 2);
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
+    const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
+    if ((style & WS_TABSTOP) != tabStop)
+        ::SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>((style & ~WS_TABSTOP) | tabStop));
+    return result;
+}
+
 } // namespace
 
 void* Create(void* parent, Kind kind, int id, std::uint32_t style, const std::wstring& text, int x, int y, int width,
@@ -48,8 +75,17 @@ void* Create(void* parent, Kind kind, int id, std::uint32_t style, const std::ws
     HWND window =
         ::CreateWindowExW(exStyle, ClassOf(kind), text.c_str(), style | WS_CHILD, x, y, width, height, W(parent),
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
-    if (window)
-        ::SendMessageW(window, WM_SETFONT, ::SendMessageW(W(parent), WM_GETFONT, 0, 0), FALSE);
+    if (!window)
+        return nullptr;
+    ::SendMessageW(window, WM_SETFONT, ::SendMessageW(W(parent), WM_GETFONT, 0, 0), FALSE);
+    if (kind == Kind::Edit)
+        ::SetWindowSubclass(window, SelectAllOnCtrlA, 1, 0);
+    else if (kind == Kind::Button && (style & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+        ::SetWindowSubclass(window, KeepTabStop, 2, style & WS_TABSTOP);
+    else if (kind == Kind::ComboBox) {
+        if (void* field = ComboTextField(window))
+            ::SetWindowSubclass(W(field), SelectAllOnCtrlA, 1, 0);
+    }
     return window;
 }
 
@@ -97,7 +133,7 @@ void Check(void* button, int state) {
 
 void ShowBitmap(void* control, void* bitmap) {
     HANDLE copy = bitmap ? ::CopyImage(bitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION) : nullptr;
-    HANDLE previous = reinterpret_cast<HANDLE>(
+    auto* previous = reinterpret_cast<HANDLE>(
         ::SendMessageW(W(control), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(copy)));
     if (previous)
         ::DeleteObject(previous);

@@ -119,6 +119,41 @@ void* MakeAccelerators(const std::vector<Accelerator>& keys) {
     return table.empty() ? nullptr : ::CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
 }
 
+namespace {
+
+// A key an edit with the focus takes before the dialog's accelerators, as the edit keeps its
+// own copy, paste, cut, undo and select-all keys: Ctrl+C on a number copies the number, not
+// whatever the form's Ctrl+C does elsewhere.
+bool EditTakesKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || ::GetKeyState(VK_MENU) < 0)
+        return false;
+    wchar_t name[8] = {};
+    ::GetClassNameW(msg.hwnd, name, 8);
+    if (::lstrcmpiW(name, L"Edit") != 0)
+        return false;
+    const bool control = ::GetKeyState(VK_CONTROL) < 0;
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    const bool writable = !(::GetWindowLongPtrW(msg.hwnd, GWL_STYLE) & ES_READONLY);
+    switch (msg.wParam) {
+    case 'A':
+    case 'C':
+        return control && !shift;
+    case VK_INSERT:
+        return (control && !shift) || (shift && !control && writable);
+    case 'V':
+    case 'X':
+    case 'Z':
+    case 'Y':
+        return control && !shift && writable;
+    case VK_DELETE:
+        return shift && !control && writable;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void RunModal(void* dialog, const std::vector<void*>& accelerators, const bool* ended, void (*onShown)(void*),
               void* context) {
     bool shown = onShown == nullptr;
@@ -138,7 +173,7 @@ void RunModal(void* dialog, const std::vector<void*>& accelerators, const bool* 
         // Keys go to the active dialog: a dialog above this one (a box of its own) runs its own loop.
         const bool forDialog = msg.hwnd == W(dialog) || ::IsChild(W(dialog), msg.hwnd);
         bool done = false;
-        if (forDialog) {
+        if (forDialog && !EditTakesKey(msg)) {
             for (void* table : accelerators) {
                 if (table && ::TranslateAcceleratorW(W(dialog), static_cast<HACCEL>(table), &msg)) {
                     done = true;

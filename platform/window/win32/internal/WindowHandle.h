@@ -56,8 +56,8 @@ struct WindowHandle {
 
     // A system message the layer does not translate, for handles that want to see it first
     // (a dialog's own keys, a list's custom drawing). handled false: the system's procedure.
-    virtual std::intptr_t NativeMessage(std::uint32_t /*message*/, std::uintptr_t /*wParam*/,
-                                        std::intptr_t /*lParam*/, bool& handled) {
+    virtual std::intptr_t NativeMessage(std::uint32_t /*message*/, std::uintptr_t /*wParam*/, std::intptr_t /*lParam*/,
+                                        bool& handled) {
         handled = false;
         return 0;
     }
