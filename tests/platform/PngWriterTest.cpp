@@ -174,7 +174,7 @@ TEST(PngWriterTest, SizesNoPngHoldsAreRefused) {
         std::string png = "untouched";
         std::string reason;
         EXPECT_FALSE(EncodePng(c.width, c.height, c.pixels, png, &reason));
-        EXPECT_EQ(reason, "图像大小无效");
+        EXPECT_EQ(reason, "the picture's size is not one a PNG file can hold");
         EXPECT_FALSE(WritePngFile("never.png", c.width, c.height, c.pixels, &reason));
         EXPECT_FALSE(std::filesystem::exists("never.png"));
     }
@@ -212,7 +212,7 @@ TEST_F(PngFileTest, MissingFolderIsNamedInTheReason) {
     std::string reason;
     EXPECT_FALSE(
         WritePngFile(kio::Utf8FromPath(m_folder.Path() / "gone" / "shot.png"), 97, 61, m_pixels.data(), &reason));
-    EXPECT_EQ(reason.rfind("无法创建文件：文件夹不存在（", 0), 0u) << reason;
+    EXPECT_EQ(reason.rfind("cannot create the file: ", 0), 0u) << reason;
 }
 
 TEST_F(PngFileTest, FailedWriteLeavesTheOldFile) {
@@ -228,7 +228,7 @@ TEST_F(PngFileTest, FailedWriteLeavesTheOldFile) {
         written = WritePngFile(path.string(), 97, 61, m_pixels.data(), &reason);
     }
     EXPECT_FALSE(written);
-    EXPECT_EQ(reason.rfind("无法写入文件：", 0), 0u) << reason;
+    EXPECT_EQ(reason.rfind("cannot write the file: ", 0), 0u) << reason;
     EXPECT_EQ(FileBytes(path), "old");
     EXPECT_EQ(Entries(), std::vector<std::filesystem::path>{"shot.png"});
 #endif

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -102,59 +101,37 @@ bool Fail(std::string* reason, const std::string& why) {
     return false;
 }
 
-const char* ChineseErrno(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "没有权限";
-    case ENOSPC:
-        return "磁盘空间不足";
-    case EROFS:
-        return "文件系统是只读的";
-    case ENOENT:
-    case ENOTDIR:
-        return "文件夹不存在";
-    case EISDIR:
-        return "这是一个文件夹";
-    case ENAMETOOLONG:
-        return "文件名太长";
-    case EIO:
-        return "输入输出错误";
-    default:
-        return "系统错误";
-    }
-}
-
+// The pictures are written for the command line (--screenshot), so the reasons are English.
 std::string SaveFailure(const kio::FileSaveOutcome& outcome) {
-    const char* what = "无法写入文件";
+    const char* what = "cannot write the file";
     switch (outcome.result) {
     case kio::FileSaveResult::OpenFailed:
-        what = "无法创建文件";
+        what = "cannot create the file";
         break;
     case kio::FileSaveResult::RenameFailed:
-        what = "无法替换原文件";
+        what = "cannot replace the old file";
         break;
     case kio::FileSaveResult::Locked:
-        return "文件正在被其他程序保存";
+        return "another program is saving the file";
     default:
         break;
     }
     if (outcome.error == 0)
         return what;
-    return std::string(what) + "：" + ChineseErrno(outcome.error) + "（" + std::strerror(outcome.error) + "）";
+    return std::string(what) + ": " + std::strerror(outcome.error);
 }
 
 } // namespace
 
 bool EncodePng(int width, int height, const std::uint32_t* pixels, std::string& png, std::string* reason) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !pixels)
-        return Fail(reason, "图像大小无效");
+        return Fail(reason, "the picture's size is not one a PNG file can hold");
     const auto columns = static_cast<std::size_t>(width);
     const auto rows = static_cast<std::size_t>(height);
 
     z_stream stream{};
     if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
-        return Fail(reason, "内存不足");
+        return Fail(reason, "not enough memory");
     std::vector<std::uint8_t> deflated;
     std::vector<std::uint8_t> buffer(kMaxChunkData);
     std::vector<std::uint8_t> row(columns * 3);
@@ -188,7 +165,7 @@ bool EncodePng(int width, int height, const std::uint32_t* pixels, std::string& 
     }
     deflateEnd(&stream);
     if (!ok)
-        return Fail(reason, "压缩失败");
+        return Fail(reason, "compression failed");
 
     png.assign("\x89PNG\r\n\x1a\n", 8);
     std::string header;
