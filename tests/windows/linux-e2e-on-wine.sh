@@ -13,7 +13,15 @@ for pair in "kio:$kio" "fixture:$fixture"; do
     cat >"$wrappers/${pair%%:*}" <<WRAPPER
 #!/usr/bin/env bash
 export KIO_WINE_DISPLAY=\${DISPLAY:-} KIO_WINE_BUILD_DIR=$build WINEPREFIX=$WINEPREFIX
-exec $here/../../cmake/wine-run.sh ${pair#*:} "\$@"
+if [ -n "\${DISPLAY:-}" ]; then
+    exec $here/../../cmake/wine-run.sh ${pair#*:} "\$@"
+fi
+# Run before the script's Xvfb is up: wait until the Wine server has gone, or the window
+# program started next would reach a server that knows no display.
+status=0
+$here/../../cmake/wine-run.sh ${pair#*:} "\$@" || status=\$?
+wineserver -w
+exit \$status
 WRAPPER
     chmod +x "$wrappers/${pair%%:*}"
 done
