@@ -1,5 +1,6 @@
 # kio_add_test(NAME name SOURCES ... LIBS ... LABELS ... [WINDOW] [ENVIRONMENT ...])
-# WINDOW tests run the real widgets on Qt's offscreen platform.
+# WINDOW tests run the real widgets on Qt's offscreen platform, or under Wine on an X server of
+# their own.
 if(CMAKE_CROSSCOMPILING)
     # Debian's GoogleTest is built for Linux; the Windows programs build it from the sources that
     # libgtest-dev ships, with the same compiler.
@@ -15,7 +16,12 @@ function(kio_add_test)
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE kio_common GTest::gtest GTest::gtest_main ${T_LIBS})
     target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    if(T_WINDOW AND CMAKE_CROSSCOMPILING)
+        # Windows under Wine need an X server; the wrapper starts one for the test alone.
+        add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-gui-run.sh $<TARGET_FILE:${T_NAME}>)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
     set(env ${T_ENVIRONMENT} "KIO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
     if(T_WINDOW)
         list(APPEND env QT_QPA_PLATFORM=offscreen)
