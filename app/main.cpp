@@ -1,10 +1,12 @@
 // kio: parses the command line, picks the data folder, then runs the form on it.
 #include "AdminPassword.h"
 #include "CommandLine.h"
+#include "ConsoleText.h"
 #include "DataFolder.h"
 #include "ExitStatus.h"
 #include "KioResources.h"
 #include "LastDataFolder.h"
+#include "Utf8Path.h"
 #include "kio.h"
 
 #include "Afx.h"
@@ -16,24 +18,30 @@
 #include <system_error>
 #include <vector>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
 // The folder argument as an absolute name, or the reason it cannot be a data folder.
 std::error_code CheckFolder(const std::string& folder, std::string& absolute) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    const std::filesystem::path path = kio::PathFromUtf8(folder);
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (error) {
         return error;
     }
     if (!std::filesystem::is_directory(status)) {
         return std::make_error_code(std::errc::not_a_directory);
     }
+#ifndef _WIN32
+    // A folder may be listed but not entered; Windows has no such right of its own.
     if (::access(folder.c_str(), X_OK) != 0) {
         return {errno, std::generic_category()};
     }
-    absolute = std::filesystem::absolute(folder, error).lexically_normal().string();
+#endif
+    absolute = kio::Utf8FromPath(std::filesystem::absolute(path, error).lexically_normal());
     if (absolute.size() > 1 && absolute.ends_with('/')) {
         absolute.pop_back();
     }
@@ -54,7 +62,7 @@ constexpr const char* kNoDisplayMessage =
     "  kio --screenshot FILE.png [DIR]\n";
 
 int Run(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = kio::ProgramArguments(argc, argv);
     const auto parsed = kio::ParseCommandLine(args);
     if (const auto* error = std::get_if<kio::CommandLineError>(&parsed)) {
         std::cerr << "kio: " << error->message << "\n\n" << kio::UsageText();
@@ -81,7 +89,7 @@ int Run(int argc, char** argv) {
         }
     }
     std::error_code noCurrent;
-    const std::string current = std::filesystem::current_path(noCurrent).string();
+    const std::string current = kio::Utf8FromPath(std::filesystem::current_path(noCurrent));
     const std::string lastFolderFile = kio::UserLastDataFolderFile();
     const kio::DataFolderChoice choice =
         kio::ChooseDataFolder(argument, current, kio::ReadLastDataFolder(lastFolderFile));
@@ -92,7 +100,7 @@ int Run(int argc, char** argv) {
 
     if (command.action == kio::KioAction::SetAdminPassword) {
         const std::string setting =
-            (std::filesystem::path(FolderWithoutAsking(choice, current)) / kio::kAdminPasswordFileName).string();
+            kio::Utf8FromPath(kio::PathFromUtf8(FolderWithoutAsking(choice, current)) / kio::kAdminPasswordFileName);
         const kio::SetPasswordResult result =
             kio::SetAdminPassword(setting, kio::StandardInputSecretReader(), "kio", std::cout, std::cerr);
         return result == kio::SetPasswordResult::Saved ? 0 : 1;
@@ -100,7 +108,9 @@ int Run(int argc, char** argv) {
 
     if (!command.screenshotPath.empty()) {
         // The picture's name is taken relative to where kio was started, not to the data folder.
-        AfxScreenshotFirstDialog(std::filesystem::absolute(command.screenshotPath).c_str());
+        const std::string picture =
+            kio::Utf8FromPath(std::filesystem::absolute(kio::PathFromUtf8(command.screenshotPath)));
+        AfxScreenshotFirstDialog(picture.c_str());
         // An unattended run asks for nothing and leaves no trace in the user's settings.
         theApp.m_dataFolder = FolderWithoutAsking(choice, current);
     } else {
@@ -121,6 +131,7 @@ int Run(int argc, char** argv) {
 // Anything thrown past the form's own handlers (no memory, a file system that fails a query)
 // ends the program with its reason instead of an abort.
 int main(int argc, char** argv) {
+    kio::SetUpStandardStreams();
     try {
         return Run(argc, argv);
     } catch (const std::exception& error) {

@@ -9,6 +9,9 @@ export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installer prompts, no window for the first start.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# Programs that show windows run on the display named here (their own Xvfb), never on the
+# caller's DISPLAY.
+display=${KIO_WINE_DISPLAY:-}
 # Wine turns the Unix arguments and environment into UTF-16 by the locale's character set.
 export LC_ALL=C.UTF-8
 # Programs that show windows get the X server that wine-gui-run.sh started for them.
@@ -25,5 +28,28 @@ if [ ! -f "$WINEPREFIX/kio-ready" ]; then
             touch "$WINEPREFIX/kio-ready"
         fi
     ) 9>"$build/wine-prefix.lock"
+fi
+# The dialogs' Song faces (宋体, SimSun) and the dialog font are the installed Song face, so
+# Chinese texts show whatever fonts the prefix has.
+if [ ! -f "$WINEPREFIX/kio-fonts" ]; then
+    (
+        flock 9
+        if [ ! -f "$WINEPREFIX/kio-fonts" ]; then
+            reg=$(mktemp --suffix=.reg)
+            {
+                printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n'
+                for face in SimSun 宋体 "MS Shell Dlg" "MS Shell Dlg 2"; do
+                    printf '"%s"="AR PL UMing CN"\n' "$face"
+                done
+            } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
+            wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1 || true
+            wineserver -w
+            rm -f "$reg"
+            touch "$WINEPREFIX/kio-fonts"
+        fi
+    ) 9>"$build/wine-prefix.lock"
+fi
+if [ -n "$display" ]; then
+    export DISPLAY=$display
 fi
 exec wine "$@"

@@ -41,7 +41,11 @@ std::string OpeningWords(const std::string& opening) {
 
 std::string LocalTime(std::time_t when, const char* format) {
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &when); // the C runtime's thread-safe form, arguments swapped
+#else
     localtime_r(&when, &local);
+#endif
     std::array<char, 64> text{};
     const std::size_t length = std::strftime(text.data(), text.size(), format, &local);
     return {text.data(), length};

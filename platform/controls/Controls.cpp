@@ -2,7 +2,8 @@
 
 #include "Controls.h"
 
-#include "internal/ControlHandles.h"
+// The backend's internal headers are found on the include path, where its own folder comes first.
+#include <internal/ControlHandles.h>
 
 namespace {
 

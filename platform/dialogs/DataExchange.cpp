@@ -7,8 +7,9 @@
 #include "Dialog.h"
 
 #include "NumberText.h"
-#include "internal/ControlHandles.h"
-#include "internal/DialogWindow.h"
+// The backend's internal headers are found on the include path, where its own folder comes first.
+#include <internal/ControlHandles.h>
+#include <internal/DialogWindow.h>
 
 #include <algorithm>
 #include <exception>

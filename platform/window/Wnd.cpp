@@ -1,4 +1,5 @@
-// CWnd on window handles. Texts are the handle's bytes (see TextCodec for what the screen
+// CWnd on window handles, whatever the toolkit behind them (what needs the toolkit is in
+// WndToolkit.cpp beside the backend's other sources). Texts are the handle's bytes (see TextCodec for what the screen
 // shows); rectangles are in pixels, the window rectangle in screen coordinates and, for a
 // dialog, including the frame the window manager reports; the client rectangle of a dialog
 // is the area below its menu bar. Invalidate, RedrawWindow, UpdateWindow and GetScrollPos go
@@ -6,13 +7,9 @@
 
 #include "Wnd.h"
 
-#include "internal/TextCodec.h"
-#include "internal/WindowHandle.h"
-
-#include <QApplication>
-#include <QImageWriter>
-#include <QPixmap>
-#include <QSaveFile>
+// The backend's internal headers are found on the include path, where its own folder comes first.
+#include <internal/TextCodec.h>
+#include <internal/WindowHandle.h>
 
 #include <algorithm>
 #include <utility>
@@ -93,22 +90,6 @@ int CWnd::GetWindowTextLength() const {
     return m_hWnd ? static_cast<int>(m_hWnd->Text().size()) : 0;
 }
 
-void CWnd::SetToolTipText(const char* text) {
-    if (m_hWnd && m_hWnd->widget)
-        m_hWnd->widget->setToolTip(DecodeText(text ? text : ""));
-}
-
-DWORD CWnd::GetStyle() const {
-    if (!m_hWnd)
-        return 0;
-    DWORD style = m_hWnd->style & ~(WS_VISIBLE | WS_DISABLED);
-    if (m_hWnd->widget && !m_hWnd->widget->isHidden())
-        style |= WS_VISIBLE;
-    if (!m_hWnd->IsEnabled())
-        style |= WS_DISABLED;
-    return style;
-}
-
 BOOL CWnd::IsWindowEnabled() const {
     return m_hWnd && m_hWnd->IsEnabled() ? TRUE : FALSE;
 }
@@ -121,53 +102,9 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     return wasDisabled;
 }
 
-BOOL CWnd::IsIconic() const {
-    return m_hWnd && m_hWnd->widget && m_hWnd->widget->isMinimized() ? TRUE : FALSE;
-}
-
-CWnd* CWnd::SetFocus() {
-    CWnd* previous = GetFocus();
-    if (m_hWnd && m_hWnd->widget)
-        m_hWnd->widget->setFocus(Qt::OtherFocusReason);
-    return previous;
-}
-
-namespace {
-
-PendingFocusWindow g_pendingFocusWindow = nullptr;
-
-} // namespace
-
-void SetPendingFocusWindow(PendingFocusWindow source) {
-    g_pendingFocusWindow = source;
-}
-
-CWnd* CWnd::GetFocus() {
-    if (QWidget* focused = QApplication::focusWidget())
-        return FromHandle(FocusHandleFor(focused));
-    // Before its window is first activated, the running dialog's own focus child is the focus;
-    // once it has been active, no focus widget means that another program has the focus.
-    HWND hWnd = g_pendingFocusWindow ? g_pendingFocusWindow() : nullptr;
-    QWidget* window = hWnd && !hWnd->hasBeenActive ? hWnd->widget.data() : nullptr;
-    QWidget* child = window ? window->focusWidget() : nullptr;
-    return child ? FromHandle(FocusHandleFor(child)) : nullptr;
-}
-
 void CWnd::GetClientRect(LPRECT rect) const {
     if (rect)
         *rect = m_hWnd ? m_hWnd->ClientRect() : RECT{};
-}
-
-void CWnd::GetWindowRect(LPRECT rect) const {
-    if (!rect)
-        return;
-    *rect = RECT{};
-    QWidget* widget = m_hWnd ? m_hWnd->widget.data() : nullptr;
-    if (!widget)
-        return;
-    const QRect r =
-        widget->isWindow() ? widget->frameGeometry() : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 int CWnd::GetScrollPos(int bar) const {
@@ -238,28 +175,6 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return m_hWnd ? m_hWnd->ClassProc(message, wParam, lParam) : 0;
-}
-
-BOOL CWnd::SaveWindowImage(const char* pngPath, CString* reason) const {
-    const auto fail = [reason](const QString& why) {
-        if (reason)
-            *reason = CString(why.toLocal8Bit().toStdString());
-        return FALSE;
-    };
-    QWidget* widget = m_hWnd ? m_hWnd->widget.data() : nullptr;
-    if (!widget || !pngPath)
-        return fail(QStringLiteral("there is no window"));
-    QSaveFile file(QString::fromLocal8Bit(pngPath));
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    QImageWriter writer(&file, "PNG");
-    if (!writer.write(widget->window()->grab().toImage())) {
-        file.cancelWriting();
-        return fail(writer.errorString());
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return TRUE;
 }
 
 void CWnd::OnPaint() {

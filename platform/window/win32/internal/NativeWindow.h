@@ -6,9 +6,11 @@
 // (WM_COMMAND, WM_SIZE, ...) pass unchanged; window handles inside messages are translated
 // to the layer's handles (the owner given to Subclass) before the layer sees them.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace native {
@@ -18,9 +20,10 @@ struct Box {
 };
 
 // The layer's side of every subclassed window's messages. owner is what Subclass was given;
-// handled false sends the message on to the window's own procedure.
-using MessageSink = std::intptr_t (*)(void* owner, std::uint32_t message, std::uintptr_t wParam,
-                                      std::intptr_t lParam, bool& handled);
+// translated: a message the layer knows, its window handles made the layer's; otherwise the
+// system's own message and parameters. handled false sends it on to the window's procedure.
+using MessageSink = std::intptr_t (*)(void* owner, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                                      bool translated, bool& handled);
 void SetMessageSink(MessageSink sink);
 
 // Messages of the window go to the sink first; Unsubclass gives them back to the window alone.
@@ -60,7 +63,7 @@ void SetToolTip(void* window, const std::wstring& text);
 bool Capture(void* window, int& width, int& height, std::vector<std::uint32_t>& pixels, std::string& reason);
 
 // Device contexts.
-void* WindowDC(void* window);              // GetDC; release with ReleaseWindowDC
+void* WindowDC(void* window); // GetDC; release with ReleaseWindowDC
 void ReleaseWindowDC(void* window, void* dc);
 void* BeginPaintDC(void* window, void*& paintState); // BeginPaint; EndPaintDC frees the state
 void EndPaintDC(void* window, void* paintState);
@@ -85,8 +88,8 @@ bool SetClipboard(const std::vector<std::pair<std::string, std::string>>& format
 std::optional<std::string> GetClipboard(const std::string& mimeType);
 
 // The system's save chooser; nothing when cancelled.
-std::optional<std::wstring> ChooseSaveFileName(void* owner, const std::wstring& caption,
-                                               const std::wstring& suggested, const std::wstring& filter);
+std::optional<std::wstring> ChooseSaveFileName(void* owner, const std::wstring& caption, const std::wstring& suggested,
+                                               const std::wstring& filter);
 
 // Dropped files: the window takes them (WM_DROPFILES reaches the sink with wParam pointing at
 // a std::vector<std::string> of UTF-8 paths) or refuses them again.

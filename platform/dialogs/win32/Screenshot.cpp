@@ -1,0 +1,48 @@
+// The screenshot run: message boxes answered on stderr, and the first dialog drawn to a file
+// and closed as soon as it is shown and painted.
+
+#include "Screenshot.h"
+
+#include "Dialog.h"
+#include "WinApp.h"
+#include "internal/AppRun.h"
+#include "internal/ModalHooks.h"
+#include "internal/NativeDialogs.h"
+#include "internal/TextCodec.h"
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+bool g_unattended = false;
+
+std::string ProgramName() {
+    return EncodeText(nativedlg::ModuleBaseName());
+}
+
+} // namespace
+
+BOOL AfxUnattendedRun() {
+    return g_unattended ? TRUE : FALSE;
+}
+
+void AfxScreenshotFirstDialog(const char* pngPath) {
+    const std::string path = pngPath ? pngPath : "";
+    g_unattended = true;
+    // Nobody is there to answer: a message box goes to stderr and takes its Cancel (or OK).
+    SetMessageBoxHook([](const MessageBoxRequest& request) {
+        std::cerr << ProgramName() << ": " << request.text << '\n';
+        const UINT buttons = request.type & 0x0F;
+        return buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+    });
+    AddDialogShownHook(nullptr, [path](CDialog& dialog) {
+        nativedlg::Pump(); // let pending layout and paint requests settle
+        CString reason;
+        if (!dialog.SaveWindowImage(path.c_str(), &reason)) {
+            std::cerr << ProgramName() << ": cannot write the screenshot '" << path << "': " << reason.str() << '\n';
+            MarkScreenshotFailed();
+        }
+        dialog.EndDialog(IDCANCEL);
+    });
+}

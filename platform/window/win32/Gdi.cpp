@@ -1,0 +1,241 @@
+// Drawing contexts over the system's device contexts: CClientDC is the window's GetDC,
+// CPaintDC its BeginPaint, both with the window's font selected. Bitmaps are DIB sections;
+// icons are made from the resource table's PNG images.
+
+#include "Gdi.h"
+
+#include "ResourceTable.h"
+#include "internal/BitmapHandle.h"
+#include "internal/IconHandle.h"
+#include "internal/NativeWindow.h"
+#include "internal/Surface.h"
+#include "internal/TextCodec.h"
+#include "internal/WindowHandle.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace {
+
+CBrush& NullBrush() {
+    static CBrush brush(true);
+    return brush;
+}
+
+CPen& NullPen() {
+    static CPen pen(NULL_PEN, 0, 0);
+    return pen;
+}
+
+native::Box ToBox(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// What a window context must give back when it ends.
+struct WindowContext : DeviceContextHandle {
+    WindowContext(void* dc, void* ofWindow, void* state)
+        : DeviceContextHandle(dc), window(ofWindow), paintState(state) {}
+    WindowContext(const WindowContext&) = delete;
+    WindowContext& operator=(const WindowContext&) = delete;
+    ~WindowContext() {
+        if (paintState)
+            native::EndPaintDC(window, paintState);
+        else if (native)
+            native::ReleaseWindowDC(window, native);
+    }
+    void* window;
+    void* paintState;
+};
+
+HDC NewWindowContext(CWnd* wnd, bool beginPaint) {
+    HWND hWnd = wnd != nullptr ? wnd->GetSafeHwnd() : nullptr;
+    void* window = hWnd != nullptr ? hWnd->native : nullptr;
+    if (beginPaint && window) {
+        void* state = nullptr;
+        void* dc = native::BeginPaintDC(window, state);
+        return new WindowContext(dc, window, state);
+    }
+    return new WindowContext(native::WindowDC(window), window, nullptr);
+}
+
+} // namespace
+
+BOOL CPen::CreatePen(int style, int width, COLORREF color) {
+    m_style = style;
+    m_width = width;
+    m_color = color;
+    return TRUE;
+}
+
+CDC::~CDC() = default;
+
+CDC* CDC::FromHandle(HDC hdc) {
+    if (hdc == nullptr)
+        return nullptr;
+    if (!hdc->wrapper) {
+        hdc->wrapper = std::make_unique<CDC>();
+        hdc->wrapper->m_hDC = hdc;
+    }
+    return hdc->wrapper.get();
+}
+
+void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
+    native::FillBox(m_hDC->native, ToBox(*rect), color);
+    m_hDC->bkColor = color;
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
+    const CRect rect(x, y, x + cx, y + cy);
+    FillSolidRect(rect, color);
+}
+
+COLORREF CDC::SetTextColor(COLORREF color) {
+    return std::exchange(m_hDC->textColor, color);
+}
+
+COLORREF CDC::SetBkColor(COLORREF color) {
+    return std::exchange(m_hDC->bkColor, color);
+}
+
+COLORREF CDC::GetBkColor() const {
+    return m_hDC->bkColor;
+}
+
+CPen* CDC::SelectObject(CPen* pen) {
+    return pen != nullptr ? std::exchange(m_hDC->pen, pen) : nullptr;
+}
+
+CBrush* CDC::SelectObject(CBrush* brush) {
+    return brush != nullptr ? std::exchange(m_hDC->brush, brush) : nullptr;
+}
+
+CGdiObject* CDC::SelectStockObject(int index) {
+    switch (index) {
+    case NULL_BRUSH:
+        return SelectObject(&NullBrush());
+    case NULL_PEN:
+        return SelectObject(&NullPen());
+    default:
+        return nullptr;
+    }
+}
+
+BOOL CDC::Rectangle(LPCRECT rect) {
+    const CPen& pen = *m_hDC->pen;
+    native::Outline(m_hDC->native, ToBox(*rect), pen.Style(), pen.Width(), pen.Color(), pen.IsNull(),
+                    m_hDC->brush->IsHollow());
+    return TRUE;
+}
+
+BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
+    const CRect rect(left, top, right, bottom);
+    return Rectangle(rect);
+}
+
+void CDC::DrawFocusRect(LPCRECT rect) {
+    native::FocusBox(m_hDC->native, ToBox(*rect));
+}
+
+int CDC::DrawText(const CString& text, LPRECT rect, UINT format) {
+    native::SetTextColour(m_hDC->native, m_hDC->textColor);
+    native::SetBackColour(m_hDC->native, m_hDC->bkColor);
+    native::Box box = ToBox(*rect);
+    return native::DrawTextIn(m_hDC->native, DecodeText(text.str()), box, format);
+}
+
+CPoint CDC::MoveTo(int x, int y) {
+    const POINT previous = std::exchange(m_hDC->position, POINT{x, y});
+    return {previous.x, previous.y};
+}
+
+BOOL CDC::LineTo(int x, int y) {
+    const CPen& pen = *m_hDC->pen;
+    if (!pen.IsNull())
+        native::Line(m_hDC->native, m_hDC->position.x, m_hDC->position.y, x, y, pen.Style(), pen.Width(), pen.Color());
+    m_hDC->position = POINT{x, y};
+    return TRUE;
+}
+
+BOOL CDC::DrawIcon(int x, int y, HICON icon) {
+    if (icon == nullptr || icon->icon == nullptr)
+        return FALSE;
+    native::DrawIconAt(m_hDC->native, x, y, icon->icon);
+    return TRUE;
+}
+
+CClientDC::CClientDC(CWnd* wnd) {
+    m_hDC = NewWindowContext(wnd, false);
+}
+
+CClientDC::~CClientDC() {
+    delete m_hDC;
+}
+
+CPaintDC::CPaintDC(CWnd* wnd) {
+    m_hDC = NewWindowContext(wnd, true);
+}
+
+CPaintDC::~CPaintDC() {
+    delete m_hDC;
+}
+
+CBitmap::~CBitmap() {
+    DeleteObject();
+}
+
+BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+    if (m_hBitmap != nullptr || width <= 0 || height <= 0 || planes != 1 || bitsPerPixel != 32)
+        return FALSE;
+    void* bitmap = native::BitmapFromPixels(width, height, static_cast<const std::uint32_t*>(bits));
+    if (bitmap == nullptr)
+        return FALSE;
+    m_hBitmap = new BitmapHandle{bitmap, width, height};
+    return TRUE;
+}
+
+BOOL CBitmap::DeleteObject() {
+    if (m_hBitmap == nullptr)
+        return FALSE;
+    native::DeleteBitmap(m_hBitmap->bitmap);
+    delete std::exchange(m_hBitmap, nullptr);
+    return TRUE;
+}
+
+namespace {
+
+// Never destroyed: icons of the classic platform's shared kind live as long as the program.
+std::map<UINT, std::unique_ptr<IconHandle>>& IconCache() {
+    static auto& cache = *new std::map<UINT, std::unique_ptr<IconHandle>>;
+    return cache;
+}
+
+const IconImage* Nearest(const IconResource& resource, int size) {
+    const IconImage* best = nullptr;
+    for (const IconImage& image : resource.images) {
+        if (!best || std::abs(image.size - size) < std::abs(best->size - size))
+            best = &image;
+    }
+    return best;
+}
+
+} // namespace
+
+HICON LoadIconResource(UINT id) {
+    auto& cache = IconCache();
+    if (const auto it = cache.find(id); it != cache.end())
+        return it->second.get();
+    const ResourceTable* table = AfxGetResourceTable();
+    const IconResource* resource = table ? table->FindIcon(id) : nullptr;
+    const IconImage* large = resource ? Nearest(*resource, 32) : nullptr;
+    const IconImage* small = resource ? Nearest(*resource, 16) : nullptr;
+    if (!large)
+        return nullptr;
+    auto handle = std::make_unique<IconHandle>();
+    handle->icon = native::IconFromPng(large->png.data(), large->png.size(), 32);
+    handle->small = native::IconFromPng(small->png.data(), small->png.size(), 16);
+    if (!handle->icon)
+        return nullptr;
+    return cache.emplace(id, std::move(handle)).first->second.get();
+}

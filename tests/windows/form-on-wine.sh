@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The main form under Wine on an Xvfb of its own: the layout test (controls at the template's
+# rectangles, the picture's size), then kio.exe --screenshot on the demo data, whose picture
+# must have the same size as the layout test's picture of the same template.
+# Usage: form-on-wine.sh BUILD_DIR LAYOUT_TEST_EXE KIO_EXE DEMO_DIR
+set -euo pipefail
+build=$1 layout=$2 kio=$3 demo=$4
+run=$(dirname "$0")/../../cmake/wine-run.sh
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Xvfb chooses a free display number and writes it to file descriptor 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+display=$(head -n1 "$work/display")
+[ -n "$display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+export KIO_WINE_DISPLAY=":$display" KIO_WINE_BUILD_DIR=$build
+
+cd "$work"
+"$run" "$layout" || fail "the layout test failed"
+[ -s ui-form-windows.png ] || fail "the layout test left no picture"
+
+"$run" "$kio" --screenshot form.png "$demo" 2>"$work/kio.err" || { cat "$work/kio.err"; fail "kio.exe --screenshot failed"; }
+[ -s form.png ] || fail "kio.exe --screenshot wrote no picture"
+size() { od -An -tx1 -j16 -N8 "$1" | tr -d ' \n'; }
+[ "$(size form.png)" = "$(size ui-form-windows.png)" ] ||
+    fail "the screenshot's size ($(size form.png)) is not the form's ($(size ui-form-windows.png))"
+echo "ok: the form's controls at the template's rectangles; kio.exe --screenshot wrote the form's picture"
