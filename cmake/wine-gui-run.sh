@@ -24,7 +24,7 @@ if [ -z "$display" ]; then
     exit 1
 fi
 # Once per prefix: the dialog fonts that Windows has and Wine lacks are the installed Song face,
-# so Chinese texts show.
+# so Chinese texts show, and text is not smoothed.
 build=${KIO_WINE_BUILD_DIR:-$PWD}
 while [ "$build" != / ] && [ ! -f "$build/CMakeCache.txt" ]; do build=$(dirname "$build"); done
 [ "$build" = / ] && build=${TMPDIR:-/tmp}
@@ -38,6 +38,9 @@ if [ ! -f "$prefix/kio-fonts" ]; then
                 "$here/wine-run.sh" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
                     /d "AR PL UMing CN" /f >/dev/null 2>&1
             done
+            # Text without smoothing, as the window layer draws it on every system.
+            "$here/wine-run.sh" reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /t REG_SZ /d 0 /f \
+                >/dev/null 2>&1
             touch "$prefix/kio-fonts"
         fi
     ) 9>"$build/wine-fonts.lock"

@@ -3,7 +3,8 @@
 
 #include "ListCtrl.h"
 
-#include "internal/ListViewHandle.h"
+// Searched on the include path only, where the backend's own folder comes first.
+#include <internal/ListViewHandle.h>
 
 #include <typeinfo>
 
