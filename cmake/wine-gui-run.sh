@@ -23,14 +23,19 @@ if [ -z "$display" ]; then
     echo "Xvfb did not start" >&2
     exit 1
 fi
+export KIO_WINE_DISPLAY=":$display"
+
 # Once per prefix: the dialog fonts that Windows has and Wine lacks are the installed Song face,
 # so Chinese texts show, and text is not smoothed.
 build=${KIO_WINE_BUILD_DIR:-$PWD}
 while [ "$build" != / ] && [ ! -f "$build/CMakeCache.txt" ]; do build=$(dirname "$build"); done
 [ "$build" = / ] && build=${TMPDIR:-/tmp}
-prefix=${WINEPREFIX:-$build/wine-prefix}
+# A prefix of its own: a Wine server keeps the X display it started with, so programs with
+# windows take turns (the tests' resource lock) and each one gets a server of its own, ended
+# with it, while programs without windows run on beside them in the usual prefix.
+export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix-gui}
+prefix=$WINEPREFIX
 if [ ! -f "$prefix/kio-fonts" ]; then
-    "$here/wine-run.sh" cmd /c exit 0 >/dev/null 2>&1 || true
     (
         flock 9
         if [ ! -f "$prefix/kio-fonts" ]; then
@@ -48,5 +53,7 @@ fi
 
 # Not exec: the X server ends with the program.
 status=0
-KIO_WINE_DISPLAY=":$display" "$here/wine-run.sh" "$@" || status=$?
+"$here/wine-run.sh" "$@" || status=$?
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 exit "$status"

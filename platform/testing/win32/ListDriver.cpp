@@ -1,5 +1,6 @@
 // The list driver on Windows: the list's own window gets the mouse and key messages a user's
-// input gives it; pictures are the list's client image or the window as PrintWindow draws it.
+// input gives it, at once; what they leave waiting (paints) runs when the test lets the loop
+// run. Pictures are the list's client image or the window as PrintWindow draws it.
 
 #include "ListDriver.h"
 
@@ -118,12 +119,10 @@ void ListDriver::DoubleClickRow(int row) {
 
 void ListDriver::ClickAt(POINT client, int modifiers) {
     testnative::Click(Handle(m_list).native, client.x, client.y, ToModifiers(modifiers));
-    testnative::Pump();
 }
 
 void ListDriver::DoubleClickAt(POINT client) {
     testnative::DoubleClick(Handle(m_list).native, client.x, client.y);
-    testnative::Pump();
 }
 
 void ListDriver::PressKey(Key key, int modifiers) {
@@ -131,19 +130,16 @@ void ListDriver::PressKey(Key key, int modifiers) {
         throw std::logic_error("no window has the keyboard focus");
     DialogHandle& dialog = RunningDialog();
     testnative::PressKey(dialog.native, dialog.accelerators, VirtualKey(key), ToModifiers(modifiers));
-    testnative::Pump();
 }
 
 void ListDriver::TypeText(const char* utf8) {
     if (testnative::FocusWindow() == nullptr)
         throw std::logic_error("no window has the keyboard focus");
     testnative::TypeCharacters(RunningDialog().native, DecodeText(utf8));
-    testnative::Pump();
 }
 
 void ListDriver::SetHorizontalScroll(int pixels) {
     list_native::SetScrollPosition(Handle(m_list).native, 0, pixels);
-    testnative::Pump();
 }
 
 void ListDriver::Resize(int width, int height) {

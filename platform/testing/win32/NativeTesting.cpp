@@ -417,14 +417,14 @@ void CloseMenusAtOnce() {
 std::vector<std::wstring> MenuBarTitles(void* window, bool rightJustifiedOnly) {
     std::vector<std::wstring> titles;
     HMENU bar = GetMenu(W(window));
-    bool right = !rightJustifiedOnly;
+    bool right = false;
     for (int position = 0; bar != nullptr && position < GetMenuItemCount(bar); ++position) {
         MENUITEMINFOW info{};
         info.cbSize = sizeof(info);
         info.fMask = MIIM_FTYPE;
         GetMenuItemInfoW(bar, static_cast<UINT>(position), TRUE, &info);
         right = right || (info.fType & MFT_RIGHTJUSTIFY) != 0;
-        if (right)
+        if (right == rightJustifiedOnly)
             titles.push_back(MenuText(bar, static_cast<UINT>(position)));
     }
     return titles;
@@ -493,10 +493,20 @@ bool CaptureMenuAndClient(void* window, int& width, int& height, std::vector<std
     int top = origin.y;
     MENUBARINFO bar{};
     bar.cbSize = sizeof(bar);
+    // The bar's height as MetricsOf tells it, right above the client area.
     if (GetMenu(W(window)) != nullptr && GetMenuBarInfo(W(window), OBJID_MENU, 0, &bar))
-        top = bar.rcBar.top;
+        top = origin.y - (bar.rcBar.bottom - bar.rcBar.top);
     Canvas canvas = MakeCanvas(frame.right - frame.left, frame.bottom - frame.top, 0, nullptr);
-    const BOOL printed = PrintWindow(W(window), static_cast<HDC>(canvas.dc), 0);
+    // What the screen shows, once everything waiting has been painted; PrintWindow where the
+    // window is not on the screen.
+    RedrawWindow(W(window), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC screen = GetDC(nullptr);
+    const bool onScreen = IsWindowVisible(W(window)) && GetForegroundWindow() == W(window);
+    BOOL printed = onScreen && BitBlt(static_cast<HDC>(canvas.dc), 0, 0, canvas.width, canvas.height, screen,
+                                      frame.left, frame.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    if (!printed)
+        printed = PrintWindow(W(window), static_cast<HDC>(canvas.dc), 0);
     GdiFlush();
     const int left = origin.x - frame.left;
     const int first = top - frame.top;

@@ -78,7 +78,7 @@ void ReadNextMessageBox(std::vector<std::wstring>* buttonTexts);
 // A menu that opens (the system menu after Alt+Space) is closed again as soon as it is open.
 void CloseMenusAtOnce();
 
-// Menus of a window: the bar's pop-up titles (from the first right-justified one when asked),
+// Menus of a window: the bar's pop-up titles (left of the first right-justified one, or from it),
 // the system menu's items, and an item's state (0xFFFFFFFF: none; else its MF_ bits).
 std::vector<std::wstring> MenuBarTitles(void* window, bool rightJustifiedOnly);
 std::vector<std::wstring> SystemMenuTexts(void* window);

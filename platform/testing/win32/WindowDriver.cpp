@@ -129,9 +129,14 @@ CWnd* FindByObjectName(const std::string& name) {
     } catch (const std::exception&) {
         return nullptr;
     }
-    for (HWND control : ActiveHandle().children) {
+    // Depth first in template order: a combo box's text field is a child of the combo box.
+    std::vector<HWND> pending(ActiveHandle().children.rbegin(), ActiveHandle().children.rend());
+    while (!pending.empty()) {
+        HWND control = pending.back();
+        pending.pop_back();
         if (control->id == id)
             return CWnd::FromHandle(control);
+        pending.insert(pending.end(), control->children.rbegin(), control->children.rend());
     }
     return nullptr;
 }
