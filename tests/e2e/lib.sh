@@ -44,7 +44,8 @@ start_kio() {
     sleep 0.5
 }
 
-press() { xdotool key --clearmodifiers --delay 40 "$@"; }
+# Wine takes a little longer between keys than a native program (KIO_E2E_KEY_DELAY, ms).
+press() { xdotool key --clearmodifiers --delay "${KIO_E2E_KEY_DELAY:-40}" "$@"; }
 tabs() { for _ in $(seq "$1"); do press Tab; done; }
 
 wait_for() { # wait_for DESCRIPTION COMMAND...

@@ -4,6 +4,7 @@
 #include "FormProbe.h"
 
 #include "Afx.h"
+#include "Clipboard.h"
 #include "KioResources.h"
 #include "Resource.h"
 #include "internal/ModalHooks.h"
@@ -14,6 +15,8 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,51 @@ TEST(FormOnWindows, ControlsSitAtTheTemplateRectanglesAndThePictureIsTheClientWi
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(shown);
+}
+
+// Takes the files of the first drop and ends.
+class DropTarget : public CDialog {
+public:
+    DropTarget() : CDialog(IDD_KIO_DIALOG) {}
+    BOOL OnInitDialog() override { return TRUE; }
+    std::vector<std::string> dropped;
+
+protected:
+    void OnDropFiles(HDROP drop) {
+        for (UINT i = 0; i < DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0); ++i) {
+            std::string path(DragQueryFile(drop, i, nullptr, 0) + 1, '\0');
+            path.resize(DragQueryFile(drop, i, path.data(), static_cast<UINT>(path.size())));
+            dropped.push_back(path);
+        }
+        EndDialog(IDOK);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DropTarget, CDialog)
+    ON_WM_DROPFILES()
+END_MESSAGE_MAP()
+
+TEST(FormOnWindows, DroppedFilesReachTheWindowAsUtf8Paths) {
+    AfxSetResourceTable(&KioResources());
+    DropTarget dialog;
+    AddDialogShownHook(&dialog, [&](CDialog&) {
+        DragAcceptFiles(dialog.GetSafeHwnd(), TRUE);
+        probe::PostDroppedFiles(dialog.GetSafeHwnd()->native, {L"C:\\零件\\法兰.dxf", L"D:\\b.DXF"});
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.dropped, (std::vector<std::string>{"C:\\零件\\法兰.dxf", "D:\\b.DXF"}));
+}
+
+TEST(FormOnWindows, ClipboardFormatsComeBackAsTheyWereSet) {
+    const std::string table = "厚度\t1刀\r\n10\t12.6\r\n";
+    const std::string html = "<meta charset=\"utf-8\"><table><tr><td>厚度</td></tr></table>";
+    ASSERT_TRUE(SetClipboardFormats(
+        {{"text/plain", table}, {"text/html", html}, {"application/x-kio-slice", std::string("a\0b", 3)}}));
+    EXPECT_EQ(GetClipboardFormat("text/html"), html);
+    EXPECT_EQ(GetClipboardFormat("text/plain"), table);
+    EXPECT_EQ(GetClipboardFormat("application/x-kio-slice"), std::string("a\0b", 3));
+    EXPECT_EQ(GetClipboardFormat("image/png"), std::nullopt);
 }
 
 TEST(FormOnWindows, APictureOfNoWindowFailsWithAReason) {

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
+#include <cstring>
+
 namespace probe {
 
 Box BaseUnits(void* dialog) {
@@ -33,6 +37,21 @@ int MenuBarHeight(void* dialog) {
     POINT client{0, 0};
     ::ClientToScreen(static_cast<HWND>(dialog), &client);
     return client.y - bar.rcBar.top; // the bar and the line below it
+}
+
+void PostDroppedFiles(void* window, const std::vector<std::wstring>& paths) {
+    // DROPFILES, then each path with its null, then one more null.
+    std::wstring names;
+    for (const std::wstring& path : paths)
+        names += path + L'\0';
+    names += L'\0';
+    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+    ::PostMessageW(static_cast<HWND>(window), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
 }
 
 } // namespace probe

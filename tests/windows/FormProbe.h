@@ -2,6 +2,9 @@
 // What the form test asks of the system directly, in neutral types: the probe's source is the
 // test's only one that includes <windows.h>.
 
+#include <string>
+#include <vector>
+
 namespace probe {
 
 struct Box {
@@ -17,5 +20,8 @@ Box PlaceInDialog(void* control, void* dialog);
 
 // From the menu bar's top to the client area's: the bar with the line below it.
 int MenuBarHeight(void* dialog);
+
+// Posts WM_DROPFILES with the files to the window, as the shell does after a drop.
+void PostDroppedFiles(void* window, const std::vector<std::wstring>& paths);
 
 } // namespace probe

@@ -6,11 +6,13 @@
 set -euo pipefail
 build=$1 kio=$2 make_fixture=$3
 run=$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run.sh
+source "$(dirname "$0")/display-prefix.sh"
 work=$(mktemp -d)
 xvfb_pid= kio_pid=
 cleanup() {
     [ -n "$kio_pid" ] && kill "$kio_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    end_wine
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -6,10 +6,12 @@
 set -euo pipefail
 build=$1 layout=$2 kio=$3 demo=$4
 run=$(dirname "$0")/../../cmake/wine-run.sh
+source "$(dirname "$0")/display-prefix.sh"
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    end_wine
     rm -rf "$work"
 }
 trap cleanup EXIT

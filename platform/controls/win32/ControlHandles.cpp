@@ -122,7 +122,10 @@ void ComboHandle::SetText(std::string_view bytes) {
         SetCurSel(FindExact(-1, bytes));
         return;
     }
-    nativectl::ComboSelect(native, -1);
+    // Another text than the chosen entry's leaves no entry chosen, as typing it would.
+    const int selected = CurSel();
+    if (selected >= 0 && nativectl::ComboItem(native, selected) != text)
+        nativectl::ComboSelect(native, -1);
     native::SetText(native, text);
 }
 

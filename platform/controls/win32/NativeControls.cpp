@@ -133,7 +133,7 @@ void Check(void* button, int state) {
 
 void ShowBitmap(void* control, void* bitmap) {
     HANDLE copy = bitmap ? ::CopyImage(bitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION) : nullptr;
-    HANDLE previous = reinterpret_cast<HANDLE>(
+    auto* previous = reinterpret_cast<HANDLE>(
         ::SendMessageW(W(control), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(copy)));
     if (previous)
         ::DeleteObject(previous);

@@ -15,6 +15,8 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -79,8 +81,6 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        w = reinterpret_cast<WPARAM>(OwnerOrAncestor(reinterpret_cast<HWND>(wParam)));
-        break;
     case WM_CONTEXTMENU:
         w = reinterpret_cast<WPARAM>(OwnerOrAncestor(reinterpret_cast<HWND>(wParam)));
         break;
@@ -495,10 +495,44 @@ namespace {
 
 constexpr const char* kPlainText = "text/plain";
 
+constexpr const char* kHtml = "text/html";
+
 UINT FormatId(const std::string& mimeType) {
     if (mimeType == kPlainText)
         return CF_UNICODETEXT;
+    if (mimeType == kHtml)
+        return ::RegisterClipboardFormatW(L"HTML Format"); // what office programs paste tables from
     return ::RegisterClipboardFormatW(kio::WideFromUtf8(mimeType).c_str());
+}
+
+// The system's HTML clipboard format: a header of byte offsets, then the document with the
+// copied fragment marked.
+std::string HtmlClipboardText(const std::string& fragment) {
+    const std::string before = "<html><body>\r\n<!--StartFragment-->";
+    const std::string after = "<!--EndFragment-->\r\n</body></html>";
+    const char* const header = "Version:0.9\r\nStartHTML:%010llu\r\nEndHTML:%010llu\r\n"
+                               "StartFragment:%010llu\r\nEndFragment:%010llu\r\n";
+    const std::size_t headerSize = 105; // the header with its four ten-digit numbers
+    const std::size_t start = headerSize + before.size();
+    const std::size_t end = start + fragment.size();
+    char text[headerSize + 1];
+    std::snprintf(text, sizeof text, header, static_cast<unsigned long long>(headerSize),
+                  static_cast<unsigned long long>(end + after.size()), static_cast<unsigned long long>(start),
+                  static_cast<unsigned long long>(end));
+    return std::string(text, headerSize) + before + fragment + after;
+}
+
+std::string HtmlFragment(const std::string& clip) {
+    const auto offset = [&clip](const char* name) -> std::size_t {
+        const std::size_t at = clip.find(name);
+        return at == std::string::npos ? std::string::npos
+                                       : std::strtoul(clip.c_str() + at + std::strlen(name), nullptr, 10);
+    };
+    const std::size_t start = offset("StartFragment:");
+    const std::size_t end = offset("EndFragment:");
+    if (start == std::string::npos || end == std::string::npos || start > end || end > clip.size())
+        return clip;
+    return clip.substr(start, end - start);
 }
 
 bool PutGlobal(UINT format, const void* data, std::size_t size) {
@@ -526,8 +560,16 @@ bool SetClipboard(const std::vector<std::pair<std::string, std::string>>& format
         if (type == kPlainText) {
             const std::wstring text = kio::WideFromUtf8(bytes);
             done = PutGlobal(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t)) && done;
+        } else if (type == kHtml) {
+            const std::string html = HtmlClipboardText(bytes);
+            done = PutGlobal(FormatId(type), html.c_str(), html.size() + 1) && done;
         } else {
-            done = PutGlobal(FormatId(type), bytes.data(), bytes.size()) && done;
+            // A private format is its length, then its bytes: the system may round a block up.
+            std::string block(sizeof(std::uint64_t), '\0');
+            const std::uint64_t length = bytes.size();
+            std::memcpy(block.data(), &length, sizeof length);
+            block += bytes;
+            done = PutGlobal(FormatId(type), block.data(), block.size()) && done;
         }
     }
     ::CloseClipboard();
@@ -545,8 +587,14 @@ std::optional<std::string> GetClipboard(const std::string& mimeType) {
         if (data && format == CF_UNICODETEXT) {
             const auto* text = static_cast<const wchar_t*>(data);
             result = kio::Utf8FromWide(std::wstring_view(text, wcsnlen(text, size / sizeof(wchar_t))));
-        } else if (data) {
-            result = std::string(static_cast<const char*>(data), size);
+        } else if (data && mimeType == kHtml) {
+            const auto* text = static_cast<const char*>(data);
+            result = HtmlFragment(std::string(text, strnlen(text, size)));
+        } else if (data && size >= sizeof(std::uint64_t)) {
+            std::uint64_t length = 0;
+            std::memcpy(&length, data, sizeof length);
+            if (length <= size - sizeof length)
+                result = std::string(static_cast<const char*>(data) + sizeof length, static_cast<std::size_t>(length));
         }
         ::GlobalUnlock(memory);
     }

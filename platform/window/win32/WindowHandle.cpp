@@ -5,6 +5,8 @@
 
 #include "internal/WindowHandle.h"
 
+#include "DropFiles.h"
+#include "internal/DropFilesInfo.h"
 #include "internal/NativeWindow.h"
 
 #include <exception>
@@ -51,6 +53,11 @@ std::intptr_t Sink(void* owner, std::uint32_t message, std::uintptr_t wParam, st
     if (message == WM_SETFOCUS)
         hWnd->hasBeenActive = true;
     handled = true;
+    if (message == WM_DROPFILES) {
+        // The bridge hands over the paths; the window gets them as the layer's HDROP.
+        DropFilesInfo drop{std::move(*reinterpret_cast<std::vector<std::string>*>(wParam))};
+        return DispatchToWindow(hWnd, message, reinterpret_cast<WPARAM>(&drop), 0);
+    }
     LRESULT result = DispatchToWindow(hWnd, message, wParam, lParam);
     // A handler that did not call Default leaves the system's own handling undone; the
     // window's procedure still paints and keeps its focus state.
