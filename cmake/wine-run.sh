@@ -14,7 +14,8 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 display=${KIO_WINE_DISPLAY:-}
 # Wine turns the Unix arguments and environment into UTF-16 by the locale's character set.
 export LC_ALL=C.UTF-8
-unset DISPLAY
+# Programs that show windows get the X server that wine-gui-run.sh started for them.
+if [ -n "${KIO_WINE_DISPLAY:-}" ]; then export DISPLAY=$KIO_WINE_DISPLAY; else unset DISPLAY; fi
 # The prefix is ready once its first start has ended: a program started while wineboot still
 # sets it up can fail to start.
 if [ ! -f "$WINEPREFIX/kio-ready" ]; then

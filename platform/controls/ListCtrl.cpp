@@ -3,18 +3,12 @@
 
 #include "ListCtrl.h"
 
-#include "internal/ListViewHandle.h"
-#include "internal/ListViewWidget.h"
-#include "internal/TextCodec.h"
-
-#include <QFontMetrics>
+// Searched on the include path only, where the backend's own folder comes first.
+#include <internal/ListViewHandle.h>
 
 #include <typeinfo>
 
 namespace {
-
-// A column inserted without a width fits its heading.
-constexpr int kHeadingMargin = 12;
 
 // The list's painting asks this for every cell: an exact type test is much cheaper than a
 // dynamic_cast, and sound as the list view's handle class is final.
@@ -133,8 +127,8 @@ int CListCtrl::InsertColumn(int index, const char* heading, int format, int widt
     column.title = heading != nullptr ? heading : "";
     column.format = format;
     column.width = width;
-    if (width < 0 && list->View() != nullptr)
-        column.width = list->View()->fontMetrics().horizontalAdvance(DecodeText(column.title)) + kHeadingMargin;
+    if (const int fitted = width < 0 ? list->HeadingWidth(column.title) : -1; fitted >= 0)
+        column.width = fitted;
     return list->InsertColumn(index, column);
 }
 
@@ -165,11 +159,7 @@ CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
 
 BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT code) const {
     const ListViewHandle* list = List(m_hWnd);
-    QRect bounds;
-    if (list == nullptr || rect == nullptr || code != LVIR_BOUNDS || !list->RowBounds(index, bounds))
-        return FALSE;
-    *rect = {bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
-    return TRUE;
+    return list != nullptr && rect != nullptr && code == LVIR_BOUNDS && list->RowRect(index, *rect);
 }
 
 BOOL CListCtrl::RedrawItems(int first, int last) {

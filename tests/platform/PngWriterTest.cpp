@@ -72,6 +72,7 @@ Decoded Decode(const std::string& png) {
 
     const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
     std::vector<std::uint8_t> raw((stride + 1) * static_cast<std::size_t>(image.height) + 1);
+    // zlib's sizes are 32 bits wide on Windows.
     auto rawSize = static_cast<uLongf>(raw.size());
     EXPECT_EQ(
         uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(idat.data()), static_cast<uLong>(idat.size())),

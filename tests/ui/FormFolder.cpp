@@ -7,16 +7,39 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 
 namespace fs = std::filesystem;
 
-FormFolder::FormFolder() : m_previous(fs::current_path()) {
+namespace {
+
+// A fresh folder under the temporary folder; empty when none could be made.
+std::string MakeTemporaryFolder() {
+#ifdef _WIN32
+    // No mkdtemp: a random name, made only if nobody has it yet.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path name = fs::temp_directory_path() / ("kio-form-" + std::to_string(random()));
+        std::error_code error;
+        if (fs::create_directory(name, error))
+            return name.string();
+    }
+    return {};
+#else
     std::string pattern = (fs::temp_directory_path() / "kio-form-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+#endif
+}
+
+} // namespace
+
+FormFolder::FormFolder() : m_previous(fs::current_path()) {
+    const std::string made = MakeTemporaryFolder();
+    if (made.empty()) {
         ADD_FAILURE() << "cannot make a temporary folder";
         return;
     }
-    m_dir = pattern;
+    m_dir = made;
     fs::current_path(m_dir);
 
     std::ofstream ini("kio.ini");

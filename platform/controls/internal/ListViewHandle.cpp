@@ -142,6 +142,12 @@ int ListViewHandle::ContentWidth() const {
     return width;
 }
 
+int ListViewHandle::HeadingWidth(const std::string& title) const {
+    constexpr int kHeadingMargin = 12;
+    const ListViewWidget* view = View();
+    return view != nullptr ? view->fontMetrics().horizontalAdvance(DecodeText(title)) + kHeadingMargin : -1;
+}
+
 // ---- Rows
 
 int ListViewHandle::InsertRow(const LVITEM& item) {
@@ -302,6 +308,14 @@ bool ListViewHandle::RowBounds(int row, QRect& bounds) const {
     if (row < 0 || row >= RowCount())
         return false;
     bounds = QRect(-ScrollX(), HeaderHeight() + (row - TopRow()) * RowHeight(), ContentWidth(), RowHeight());
+    return true;
+}
+
+bool ListViewHandle::RowRect(int row, RECT& bounds) const {
+    QRect rect;
+    if (!RowBounds(row, rect))
+        return false;
+    bounds = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
     return true;
 }
 

@@ -58,6 +58,8 @@ public:
     int InsertColumn(int index, const ListColumn& column);
     void SetColumnWidth(int index, int width);
     int ContentWidth() const;
+    // What a column inserted without a width is wide: its heading and a margin; -1 without a window.
+    int HeadingWidth(const std::string& title) const;
 
     // Rows, as the classic list view's messages give and ask for them
     int InsertRow(const LVITEM& item);
@@ -84,6 +86,7 @@ public:
     int ScrollX() const;
     int VisibleRows() const;
     bool RowBounds(int row, QRect& bounds) const;
+    bool RowRect(int row, RECT& bounds) const; // the same, right and bottom exclusive
     int RowAt(QPoint at) const;
     void EnsureVisible(int row);
 

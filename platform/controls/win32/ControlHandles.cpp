@@ -51,8 +51,7 @@ std::unique_ptr<WindowHandle> HandleFor(const ControlTemplate& control) {
         return std::make_unique<ComboHandle>();
     case ControlKind::Button:
         return std::make_unique<ButtonHandle>();
-    case ControlKind::ListView:
-        return MakeListHandle();
+    case ControlKind::ListView: // made by MakeListHandle
     case ControlKind::Static:
         break;
     }
@@ -62,6 +61,8 @@ std::unique_ptr<WindowHandle> HandleFor(const ControlTemplate& control) {
 } // namespace
 
 HWND CreateControl(HWND dialog, const ControlTemplate& control, const RECT& pixels) {
+    if (control.kind == ControlKind::ListView)
+        return PlaceControl(dialog, MakeListHandle(dialog->native, control, pixels), control);
     const DWORD type = control.style & kStaticTypeMask;
     const bool icon = control.kind == ControlKind::Static && type == SS_ICON;
     std::wstring caption = icon || !control.caption ? std::wstring() : DecodeText(control.caption);

@@ -39,7 +39,7 @@ struct WindowContext : DeviceContextHandle {
         : DeviceContextHandle(dc), window(ofWindow), paintState(state) {}
     WindowContext(const WindowContext&) = delete;
     WindowContext& operator=(const WindowContext&) = delete;
-    ~WindowContext() {
+    ~WindowContext() override {
         if (paintState)
             native::EndPaintDC(window, paintState);
         else if (native)
@@ -49,9 +49,20 @@ struct WindowContext : DeviceContextHandle {
     void* paintState;
 };
 
+// Drawing on a window's own image, which the window shows when the context ends.
+struct ImageContext : DeviceContextHandle {
+    ImageContext(void* dc, HWND ofWindow) : DeviceContextHandle(dc), window(ofWindow) {}
+    ImageContext(const ImageContext&) = delete;
+    ImageContext& operator=(const ImageContext&) = delete;
+    ~ImageContext() override { window->ImageDrawn(); }
+    HWND window;
+};
+
 HDC NewWindowContext(CWnd* wnd, bool beginPaint) {
     HWND hWnd = wnd != nullptr ? wnd->GetSafeHwnd() : nullptr;
     void* window = hWnd != nullptr ? hWnd->native : nullptr;
+    if (void* image = hWnd != nullptr ? hWnd->ImageContext() : nullptr)
+        return new ImageContext(image, hWnd);
     if (beginPaint && window) {
         void* state = nullptr;
         void* dc = native::BeginPaintDC(window, state);

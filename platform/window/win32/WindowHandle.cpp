@@ -46,6 +46,8 @@ std::intptr_t Sink(void* owner, std::uint32_t message, std::uintptr_t wParam, st
         return 0;
     if (!translated)
         return hWnd->NativeMessage(message, wParam, lParam, handled);
+    if (message == WM_PAINT && hWnd->SendsOwnPaint())
+        return 0;
     if (message == WM_SIZE && hWnd->SendsOwnSize())
         return 0;
     if (message == WM_SETFOCUS)

@@ -52,5 +52,6 @@ HBITMAP StaticBitmap(HWND control);
 void EditSetSel(HWND edit, int start, int end);
 void EditGetSel(HWND edit, int& start, int& end);
 
-// The handle of a list view control made by CreateControl.
-std::unique_ptr<WindowHandle> MakeListHandle();
+// The list view of the template, its system window made in the dialog's at the pixel rectangle
+// (ListViewHandle.h); null when the system refuses the window.
+std::unique_ptr<WindowHandle> MakeListHandle(void* dialogNative, const ControlTemplate& control, const RECT& pixels);

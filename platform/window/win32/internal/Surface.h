@@ -11,7 +11,7 @@ struct DeviceContextHandle {
     explicit DeviceContextHandle(void* dc) : native(dc) {}
     DeviceContextHandle(const DeviceContextHandle&) = delete;
     DeviceContextHandle& operator=(const DeviceContextHandle&) = delete;
-    ~DeviceContextHandle() = default;
+    virtual ~DeviceContextHandle() = default; // window contexts release what they hold
 
     void* native;
     CPen defaultPen;     // black, one pixel: a fresh GDI context's pen

@@ -47,6 +47,13 @@ struct WindowHandle {
     virtual void SetEnabled(bool enabled);
     // The window sends its own WM_SIZE instead of the layer forwarding the system's.
     virtual bool SendsOwnSize() const { return false; }
+    // The window sends its own WM_PAINT when it has something to paint, instead of the layer
+    // forwarding every paint the system asks for.
+    virtual bool SendsOwnPaint() const { return false; }
+    // A window that keeps its client area as an image of its own hands out the image's context:
+    // every drawing context of the window paints on it, and ImageDrawn shows what was drawn.
+    virtual void* ImageContext() { return nullptr; }
+    virtual void ImageDrawn() {}
 
     // What only a top-level window has; a child window answers with its parent and nulls.
     virtual WindowHandle* ParentOrOwner() const { return parent; }

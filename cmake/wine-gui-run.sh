@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs one Windows program that shows windows under Wine, on an X server of its own: Xvfb picks
+# a free display number, which the program alone sees. The test command itself has no display.
+# Like the other window tests under Wine (tests/windows/display-prefix.sh), it runs alone in the
+# prefix for programs with windows and ends that prefix's Wine server when done: a Wine server
+# keeps the display it started on.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${KIO_WINE_BUILD_DIR:-$PWD}
+while [ "$build" != / ] && [ ! -f "$build/CMakeCache.txt" ]; do build=$(dirname "$build"); done
+[ "$build" = / ] && build=${TMPDIR:-/tmp}
+export KIO_WINE_BUILD_DIR=$build
+export WINEPREFIX=$build/wine-prefix-display
+exec 8>"$build/wine-prefix-display.lock"
+flock 8
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+display=$(head -n1 "$work/display")
+if [ -z "$display" ]; then
+    cat "$work/xvfb.log" >&2
+    echo "Xvfb did not start" >&2
+    exit 1
+fi
+
+# Not exec: the X server and the Wine server end with the program.
+status=0
+KIO_WINE_DISPLAY=":$display" "$here/wine-run.sh" "$@" || status=$?
+exit "$status"
