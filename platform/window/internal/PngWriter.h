@@ -6,7 +6,8 @@
 #include <string>
 
 // Encodes the pixels (0x00RRGGBB, rows top-down, width pixels each) as a whole PNG file in
-// png. False with the reason, in English (it is shown on the command line), when the size is not one a PNG file can hold.
+// png. False with the reason, in English (it is shown on the command line), when the size is not one a PNG file can
+// hold.
 bool EncodePng(int width, int height, const std::uint32_t* pixels, std::string& png, std::string* reason);
 
 // Writes the picture to the file, replacing an old one only once the new one is complete;
