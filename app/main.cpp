@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ConsoleText.h"
 #include "DataFolder.h"
+#include "ErrorReason.h"
 #include "ExitStatus.h"
 #include "KioResources.h"
 #include "LastDataFolder.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -24,6 +26,38 @@
 #endif
 
 namespace {
+
+#ifdef KIO_WINDOW_PROGRAM
+// kio.exe is a window program: started from the Start menu or Explorer it has no console, so
+// what kio.com and the Linux kio print goes into a message box instead.
+constexpr bool kWindowProgram = true;
+#else
+constexpr bool kWindowProgram = false;
+#endif
+
+// Where the start's notices go: standard error, or, without a console, a message box in the
+// window's language.
+struct Voice {
+    bool console = true;
+
+    void Notice(const std::string& english, const std::string& chinese) const {
+        if (console) {
+            std::cerr << english;
+        } else {
+            AfxMessageBox(chinese.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        }
+    }
+};
+
+// The reason in the window's language where the error is one of the C library's.
+std::string ReasonOf(const std::error_code& error) {
+    if (error.category() == std::generic_category()) {
+        return kio::ErrorReason(error.value());
+    }
+    return "系统错误（代码 " + std::to_string(error.value()) + "）";
+}
+
+constexpr const char* kUseConsoleProgram = "在命令提示符中运行 kio.com --help 可查看命令行用法。";
 
 // The folder argument as an absolute name, or the reason it cannot be a data folder.
 std::error_code CheckFolder(const std::string& folder, std::string& absolute) {
@@ -62,30 +96,48 @@ constexpr const char* kNoDisplayMessage =
     "Start kio from a desktop session, or save a picture of the form without a display:\n"
     "  kio --screenshot FILE.png [DIR]\n";
 
-int Run(int argc, char** argv) {
+int Run(const Voice& voice, int argc, char** argv) {
     const std::vector<std::string> args = kio::ProgramArguments(argc, argv);
     const auto parsed = kio::ParseCommandLine(args);
     if (const auto* error = std::get_if<kio::CommandLineError>(&parsed)) {
-        std::cerr << "kio: " << error->message << "\n\n" << kio::UsageText();
+        voice.Notice("kio: " + error->message + "\n\n" + kio::UsageText(),
+                     std::string("命令行参数有误。\n") + kUseConsoleProgram);
         return kio::kExitUsage;
     }
     const auto& command = std::get<kio::KioCommandLine>(parsed);
     switch (command.action) {
     case kio::KioAction::Help:
+        if (!voice.console) {
+            AfxMessageBox(kUseConsoleProgram, MB_OK);
+            return 0;
+        }
         std::cout << kio::UsageText();
         return 0;
     case kio::KioAction::Version:
+        if (!voice.console) {
+            AfxMessageBox(kio::VersionText().c_str(), MB_OK);
+            return 0;
+        }
         std::cout << kio::VersionText();
         return 0;
     case kio::KioAction::Run:
+        break;
     case kio::KioAction::SetAdminPassword:
+        // A window program cannot read a password from the console it was started from: the
+        // console's shell reads the same keys. A file or a pipe is read as kio.com reads it.
+        if (kWindowProgram && !kio::StandardInputConnected()) {
+            voice.Notice("kio: kio.exe cannot read a password from the console; run kio.com --set-admin-password\n",
+                         "请在命令提示符中运行 kio.com --set-admin-password 设置管理员密码。");
+            return 1;
+        }
         break;
     }
 
     std::string argument;
     if (!command.folder.empty()) {
         if (const std::error_code error = CheckFolder(command.folder, argument)) {
-            std::cerr << "kio: cannot open the folder '" << command.folder << "': " << error.message() << '\n';
+            voice.Notice("kio: cannot open the folder '" + command.folder + "': " + error.message() + '\n',
+                         "无法打开文件夹“" + command.folder + "”：" + ReasonOf(error));
             return 1;
         }
     }
@@ -103,7 +155,8 @@ int Run(int argc, char** argv) {
         if (copy.result == kio::DemoCopyResult::Copied || copy.result == kio::DemoCopyResult::Existing) {
             choice = {documents, kio::FolderSource::FirstStart};
         } else if (copy.result == kio::DemoCopyResult::Failed) {
-            std::cerr << "kio: cannot copy the demo data to '" << documents << "': " << copy.error.message() << '\n';
+            voice.Notice("kio: cannot copy the demo data to '" + documents + "': " + copy.error.message() + '\n',
+                         "无法把演示数据复制到“" + documents + "”：" + ReasonOf(copy.error));
         }
     }
 #endif
@@ -145,11 +198,12 @@ int Run(int argc, char** argv) {
 // Anything thrown past the form's own handlers (no memory, a file system that fails a query)
 // ends the program with its reason instead of an abort.
 int main(int argc, char** argv) {
+    const Voice voice{!kWindowProgram || kio::ConnectWindowProgramOutput()};
     kio::SetUpStandardStreams();
     try {
-        return Run(argc, argv);
+        return Run(voice, argc, argv);
     } catch (const std::exception& error) {
-        std::cerr << "kio: " << error.what() << '\n';
+        voice.Notice(std::string("kio: ") + error.what() + '\n', std::string("kio 无法继续运行：") + error.what());
         return 1;
     }
 }

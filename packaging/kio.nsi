@@ -109,6 +109,7 @@ Section "Uninstall"
     RMDir "$SMPROGRAMS\kio"
 
     Delete "$INSTDIR\kio.exe"
+    Delete "$INSTDIR\kio.com"
     Delete "$INSTDIR\kio-estimate.exe"
     Delete "$INSTDIR\kio-table.exe"
     Delete "$INSTDIR\README.md"

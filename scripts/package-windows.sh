@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes, in build/package, kio-VERSION-windows-x64.zip and beside it the installer
 # kio-VERSION-windows-x64-setup.exe (NSIS, 64-bit; packaging/kio.nsi): the Windows programs
-# (kio.exe when the build has it, kio-estimate.exe, kio-table.exe; stripped, static, no DLL
+# (kio.exe and kio.com when the build has them, kio-estimate.exe, kio-table.exe; stripped, static, no DLL
 # beyond the system's), the demo data and the user guide. Cross-built with the windows preset;
 # installs what is missing.
 #   package-windows.sh            builds the windows preset and packs it into build/package
@@ -42,6 +42,7 @@ for program in "${programs[@]}"; do
     esac
     x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$build/$at/$program.exe"
 done
+[ -f "$stage/kio.exe" ] && x86_64-w64-mingw32-strip -o "$stage/kio.com" "$build/app/kio.com"
 # The demo folder as the build made it: kio.ini and its speed tables, and for the form the demo
 # administrator password setting.
 cp "$build/examples/kio.ini" "$build"/examples/*.dat "$stage/examples/"
@@ -61,8 +62,22 @@ find "$stage/docs/images" -type f ! -name '*.png' -delete 2>/dev/null || true
 } >"$stage/docs/user-guide.html"
 cp README.md "$stage/"
 
+# The form's program is a window program, so no console opens beside it; its companion kio.com
+# and the tools are console programs.
+subsystem() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^Subsystem.*\((Windows [A-Z]*)\).*/\1/p'; }
+for exe in "$stage"/*.exe "$stage"/*.com; do
+    [ -f "$exe" ] || continue
+    want="(Windows CUI)"
+    [ "${exe##*/}" = kio.exe ] && want="(Windows GUI)"
+    if [ "$(subsystem "$exe")" != "$want" ]; then
+        echo "package-windows: $exe is not a $want program: $(subsystem "$exe")" >&2
+        exit 1
+    fi
+done
+
 # Nothing beyond the system's DLLs: the programs import only what every Windows has.
-for exe in "$stage"/*.exe; do
+for exe in "$stage"/*.exe "$stage"/*.com; do
+    [ -f "$exe" ] || continue
     imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
     for dll in $imports; do
         case $dll in

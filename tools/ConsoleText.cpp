@@ -90,7 +90,32 @@ void SetUp(DWORD handleId, std::FILE* file, std::ostream& stream) {
     ::_setmode(::_fileno(file), _O_BINARY);
 }
 
+bool Connected(DWORD handleId) {
+    const HANDLE handle = ::GetStdHandle(handleId);
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
 } // namespace
+
+bool ConnectWindowProgramOutput() {
+    if (Connected(STD_ERROR_HANDLE))
+        return true;
+    if (!::AttachConsole(ATTACH_PARENT_PROCESS))
+        return false;
+    // The console's own output, for the streams that have none; a redirected one stays.
+    const HANDLE output = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+    if (output == INVALID_HANDLE_VALUE)
+        return false;
+    if (!Connected(STD_OUTPUT_HANDLE))
+        ::SetStdHandle(STD_OUTPUT_HANDLE, output);
+    ::SetStdHandle(STD_ERROR_HANDLE, output);
+    return true;
+}
+
+bool StandardInputConnected() {
+    return Connected(STD_INPUT_HANDLE);
+}
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     int count = 0;
@@ -116,6 +141,14 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 void SetUpStandardStreams() {}
+
+bool ConnectWindowProgramOutput() {
+    return true;
+}
+
+bool StandardInputConnected() {
+    return true;
+}
 
 #endif
 

@@ -16,4 +16,13 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // a file or pipe gets the UTF-8 bytes and line ends unchanged, as on Linux. Call once, first.
 void SetUpStandardStreams();
 
+// For a window program (kio.exe): standard output and error that lead nowhere are joined to the
+// console of the program that started it, if any. False when they still lead nowhere, as when
+// it was started from the desktop: its messages must then be shown in a window. Call before
+// SetUpStandardStreams.
+bool ConnectWindowProgramOutput();
+
+// Whether standard input is a console, a file or a pipe that can be read.
+bool StandardInputConnected();
+
 } // namespace kio

@@ -37,7 +37,7 @@ done
 
 expected=(kio-estimate.exe kio-table.exe uninstall.exe README.md examples/kio.ini docs/user-guide.html
     docs/user-guide.md docs/images/part-picture.png)
-$has_kio && expected+=(kio.exe examples/kio-admin.conf)
+$has_kio && expected+=(kio.exe kio.com examples/kio-admin.conf)
 for file in "${expected[@]}"; do
     [ -f "$dir/$file" ] || fail "not installed: $file"
 done
@@ -47,6 +47,9 @@ writable=$(wine cmd /c 'attrib C:\kio-test\examples\*' | tr -d '\r' | grep -v '^
 [ -z "$writable" ] || fail "demo files not read-only: $writable"
 [ "$(wine 'C:\kio-test\kio-estimate.exe' --version | tr -d '\r')" = "kio-estimate $version" ] ||
     fail "the installed kio-estimate.exe does not run"
+# The command prompt's kio: the console companion of the window program.
+$has_kio && { wine 'C:\kio-test\kio.com' --version | head -1 | grep -qF " $version" ||
+    fail "the installed kio.com does not run"; }
 [ -f "$menu/kio User Guide.lnk" ] || fail "no Start-menu entry for the guide"
 $has_kio && { [ -f "$menu/kio.lnk" ] || fail "no Start-menu entry for kio.exe"; }
 
