@@ -20,9 +20,8 @@ function(kio_add_test)
     target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     if(T_WINDOW AND CMAKE_CROSSCOMPILING)
         # Windows under Wine need an X server; the wrapper starts one for the test alone.
+        # Each in a Wine prefix of its own while it runs (cmake/wine-display-prefix.sh).
         add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-gui-run.sh $<TARGET_FILE:${T_NAME}>)
-        # One Wine prefix is one desktop: tests that activate windows take turns.
-        set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK wine_desktop)
     else()
         add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     endif()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs one Windows program that shows windows under Wine, on an X server of its own: Xvfb picks
 # a free display number, which the program alone sees. The test command itself has no display.
-# Like the other window tests under Wine (tests/windows/display-prefix.sh), it runs alone in the
-# prefix for programs with windows and ends that prefix's Wine server when done: a Wine server
+# Like the other window tests under Wine, it runs alone in one of the prefixes for programs with
+# windows (wine-display-prefix.sh) and ends that prefix's Wine server when done: a Wine server
 # keeps the display it started on.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,9 +10,7 @@ build=${KIO_WINE_BUILD_DIR:-$PWD}
 while [ "$build" != / ] && [ ! -f "$build/CMakeCache.txt" ]; do build=$(dirname "$build"); done
 [ "$build" = / ] && build=${TMPDIR:-/tmp}
 export KIO_WINE_BUILD_DIR=$build
-export WINEPREFIX=$build/wine-prefix-display
-exec 8>"$build/wine-prefix-display.lock"
-flock 8
+source "$here/wine-display-prefix.sh"
 
 work=$(mktemp -d)
 xvfb_pid=

@@ -29,23 +29,26 @@ if [ ! -f "$WINEPREFIX/kio-ready" ]; then
         fi
     ) 9>"$build/wine-prefix.lock"
 fi
-# The dialogs' Song faces (宋体, SimSun) and the dialog font are the installed Song face, so
-# Chinese texts show whatever fonts the prefix has.
-if [ ! -f "$WINEPREFIX/kio-fonts" ]; then
+# The prefix's settings: the dialogs' Song faces (宋体, SimSun) and the dialog font are the
+# installed Song face, so Chinese texts show whatever fonts the prefix has; and Wine's windows
+# are its own, not a window manager's: the test displays have none, and a managed window waits
+# two seconds for one whenever it is hidden or shown.
+if [ ! -f "$WINEPREFIX/kio-settings" ]; then
     (
         flock 9
-        if [ ! -f "$WINEPREFIX/kio-fonts" ]; then
+        if [ ! -f "$WINEPREFIX/kio-settings" ]; then
             reg=$(mktemp --suffix=.reg)
             {
                 printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n'
                 for face in SimSun 宋体 "MS Shell Dlg" "MS Shell Dlg 2"; do
                     printf '"%s"="AR PL UMing CN"\n' "$face"
                 done
+                printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n'
             } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
             wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1 || true
             wineserver -w
             rm -f "$reg"
-            touch "$WINEPREFIX/kio-fonts"
+            touch "$WINEPREFIX/kio-settings"
         fi
     ) 9>"$build/wine-prefix.lock"
 fi
