@@ -67,7 +67,11 @@ std::variant<Model, PartError> ReadModel(PartFormat format, const std::string& f
 
 std::string FileExtension(const std::string& file) {
     const std::size_t dot = file.find_last_of('.');
+#ifdef _WIN32
+    const std::size_t slash = file.find_last_of("/\\");
+#else
     const std::size_t slash = file.find_last_of('/');
+#endif
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return {};
     std::string ext = file.substr(dot + 1);

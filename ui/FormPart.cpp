@@ -8,6 +8,7 @@
 #include "Part.h"
 #include "PartDlg.h"
 #include "PartMessages.h"
+#include "Utf8Path.h"
 #include "kioDlg.h"
 
 #include <filesystem>
@@ -66,7 +67,7 @@ void CKioDlg::TakePart(const kio::drawing::PartSummary& part) {
     m_dLength = kio::PartFieldLength(part);
     m_dCorners = part.corners;
     m_dHoles = part.holes;
-    m_partName = kio::NameText(std::filesystem::path(part.file).filename().string());
+    m_partName = kio::NameText(kio::Utf8FromPath(kio::PathFromUtf8(part.file).filename()));
     m_partLength = m_dLength;
     const std::pair<int, double> fields[] = {{IDC_LENGTH, m_dLength}, {IDC_CORNERS, m_dCorners}, {IDC_HOLES, m_dHoles}};
     for (const auto& [id, value] : fields) {

@@ -3,6 +3,7 @@
 #include "FindingWords.h"
 #include "Length.h"
 #include "PartReport.h"
+#include "Utf8Path.h"
 
 #include <cstdio>
 
@@ -11,9 +12,9 @@ namespace {
 
 constexpr const char* kUnchanged = "线长、转角和孔数未改动。";
 
+// The name without its folder, by the system's rules (Windows has backslashes too).
 std::string FileName(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return Utf8FromPath(PathFromUtf8(path).filename());
 }
 
 const char* FormatWords(drawing::PartFormat format) {

@@ -4,6 +4,7 @@
 
 #include "DropDriver.h"
 #include "FormTest.h"
+#include "Utf8Path.h"
 
 #include <fstream>
 
@@ -47,9 +48,9 @@ std::string PlateDxf() {
 class FormPartTest : public FormTest {
 protected:
     std::string Write(const std::string& name, const std::string& content) const {
-        std::string path = (m_folder.Path() / name).string();
+        const std::filesystem::path path = m_folder.Path() / kio::PathFromUtf8(name);
         std::ofstream(path, std::ios::binary) << content;
-        return path;
+        return kio::Utf8FromPath(path);
     }
 };
 

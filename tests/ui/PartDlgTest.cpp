@@ -5,6 +5,7 @@
 #include "PartDlg.h"
 #include "FormTest.h"
 #include "PartPicture.h"
+#include "Utf8Path.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,9 +44,9 @@ std::string PlateWithLayers() {
 class PartDlgTest : public FormTest {
 protected:
     std::string Write(const std::string& name, const std::string& content) const {
-        std::string path = (m_folder.Path() / name).string();
+        const std::filesystem::path path = m_folder.Path() / kio::PathFromUtf8(name);
         std::ofstream(path, std::ios::binary) << content;
-        return path;
+        return kio::Utf8FromPath(path);
     }
 
     // Opens the dialog on the file and runs the script in it; returns its result and, after OK,
