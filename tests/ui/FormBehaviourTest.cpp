@@ -4,6 +4,7 @@
 #include "FormTest.h"
 
 #include "TableFile.h"
+#include "Utf8Path.h"
 
 #include <filesystem>
 #include <fstream>
@@ -52,14 +53,14 @@ TEST_F(FormBehaviourTest, EveryIncompleteTableFileIsNamedAndExplained) {
     const std::vector<NoticeCase> cases = {
         {"missing", [] {}, {"不存在", "已新建一个空文件", "仍是之前显示的速度", "保存会把这些速度写入"}},
         {"short",
-         [] { std::ofstream(kNewTable, std::ios::binary) << std::string(80, '\0'); },
+         [] { std::ofstream(kio::PathFromUtf8(kNewTable), std::ios::binary) << std::string(80, '\0'); },
          {"不完整", "只读到 10 个速度值（共 4860 个）", "保存会把这样拼成的整张表写入"}},
         {"unreadable",
-         [] { std::filesystem::create_directory(kNewTable); },
+         [] { std::filesystem::create_directory(kio::PathFromUtf8(kNewTable)); },
          {"无法读取", "这是一个文件夹（Is a directory）", "保存会把这些速度写入"}},
     };
     for (const NoticeCase& c : cases) {
-        std::filesystem::remove_all(kNewTable);
+        std::filesystem::remove_all(kio::PathFromUtf8(kNewTable));
         c.prepare();
         RunForm([&c] {
             MessageBoxRecorder messages;
@@ -82,7 +83,7 @@ TEST_F(FormBehaviourTest, EveryIncompleteTableFileIsNamedAndExplained) {
 TEST_F(FormBehaviourTest, OpenTableTellsOfAMissingFile) {
     RunForm([] {
         EXPECT_EQ(ActiveDialog()->GetMenu()->GetMenuState(ID_FILE_OPEN_TABLE) & MF_GRAYED, MF_GRAYED);
-        ASSERT_TRUE(std::filesystem::remove(FormFolder::kDefaultTable));
+        ASSERT_TRUE(std::filesystem::remove(kio::PathFromUtf8(FormFolder::kDefaultTable)));
         MessageBoxRecorder messages;
         ActiveDialog()->SendMessage(WM_COMMAND, ID_FILE_OPEN_TABLE, 0);
         ASSERT_EQ(messages.Messages().size(), 1U);

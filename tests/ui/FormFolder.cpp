@@ -2,6 +2,7 @@
 
 #include "AdminPassword.h"
 #include "TableFile.h"
+#include "Utf8Path.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,6 @@ void FormFolder::WriteAdminPassword(const char* password) const {
 }
 
 std::string FormFolder::ReadFile(const std::string& name) const {
-    std::ifstream in(m_dir / name, std::ios::binary);
+    std::ifstream in(m_dir / kio::PathFromUtf8(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }

@@ -2,6 +2,7 @@
 #include "FormTest.h"
 
 #include "TableFile.h"
+#include "Utf8Path.h"
 
 #include <filesystem>
 #include <fstream>
@@ -99,8 +100,8 @@ TEST_F(KioDlgTest, MissingTableKeepsTheTableAndShowsTheNewName) {
         EXPECT_EQ(SpeedTexts(), RecordTexts(kDefault, 2, 1, 5));
         ExpectSliceShown(kDefault, 2, 1);
     });
-    EXPECT_TRUE(std::filesystem::exists("M2钢0.18.dat"));
-    EXPECT_EQ(std::filesystem::file_size("M2钢0.18.dat"), 0U);
+    EXPECT_TRUE(std::filesystem::exists(kio::PathFromUtf8("M2钢0.18.dat")));
+    EXPECT_EQ(std::filesystem::file_size(kio::PathFromUtf8("M2钢0.18.dat")), 0U);
 }
 
 TEST_F(KioDlgTest, TrimChangeReloadsSpeedsAndList) {

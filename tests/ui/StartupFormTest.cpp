@@ -4,6 +4,7 @@
 
 #include "Clipboard.h"
 #include "TableFile.h"
+#include "Utf8Path.h"
 #include "support/TemporaryFolder.h"
 
 #include <filesystem>
@@ -45,7 +46,7 @@ TEST_F(StartupFormTest, FilesAreNamedWithinTheGivenFolderNotTheCurrentOne) {
     });
 
     EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
-    EXPECT_TRUE(fs::exists(m_folder.Path() / "M2钢0.18.dat"));
+    EXPECT_TRUE(fs::exists(m_folder.Path() / kio::PathFromUtf8("M2钢0.18.dat")));
     kio::SpeedTable saved;
     ASSERT_EQ(
         kio::LoadTable(FormFolder::kDefaultTable, saved, kio::MissingFile::Leave, m_folder.Path().string()).result,
@@ -125,7 +126,7 @@ TEST_F(StartupFormTest, GbkFolderShowsItsEntriesAndNamesItsFiles) {
         EXPECT_TRUE(Contains(messages.Messages()[1].text, "沙迪克铜0.25.dat")) << messages.Messages()[1].text;
     });
     // The new table file carries the entries' bytes, as older installations named it.
-    EXPECT_TRUE(fs::exists(m_folder.Path() / (machine + copper + "0.25.dat")));
+    EXPECT_TRUE(fs::exists(m_folder.Path() / kio::PathFromUtf8(machine + copper + "0.25.dat")));
 }
 
 TEST_F(StartupFormTest, NumberFieldsGiveTheirUnits) {

@@ -67,10 +67,11 @@ TEST(FormOnWindows, ControlsSitAtTheTemplateRectanglesAndThePictureIsTheClientWi
             EXPECT_EQ(children[i]->id, c.id) << i;
             EXPECT_EQ(r.left, X(c.x)) << c.id;
             EXPECT_EQ(r.top, Y(c.y)) << c.id;
-            EXPECT_EQ(r.right, X(c.x + c.cx)) << c.id;
+            // Place and size each mapped, as the system's dialog manager does.
+            EXPECT_EQ(r.right, X(c.x) + X(c.cx)) << c.id;
             // A combo box's height is its closed field's; the template's takes in the list.
             if (c.kind != ControlKind::ComboBox) {
-                EXPECT_EQ(r.bottom, Y(c.y + c.cy)) << c.id;
+                EXPECT_EQ(r.bottom, Y(c.y) + Y(c.cy)) << c.id;
             }
         }
 

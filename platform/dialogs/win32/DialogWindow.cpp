@@ -75,12 +75,14 @@ DialogHandle* CreateDialogWindow(const DialogTemplate& t, CDialog& dialog, HWND 
     if (const MenuTemplate* menu = t.menuId && table ? table->FindMenu(t.menuId) : nullptr)
         self->menuBar = BuildMenuBar(window, *menu);
     for (const ControlTemplate& control : t.controls) {
+        // Place and size each in dialog units, as the system's dialog manager maps a template's
+        // controls (the corners mapped instead would round the size differently).
         int left = control.x;
         int top = control.y;
-        int right = control.x + control.cx;
-        int bottom = control.y + control.cy;
-        nativedlg::MapRect(window, left, top, right, bottom);
-        CreateControl(self, control, RECT{left, top, right, bottom});
+        int width = control.cx;
+        int height = control.cy;
+        nativedlg::MapRect(window, left, top, width, height);
+        CreateControl(self, control, RECT{left, top, left + width, top + height});
     }
     return self;
 }

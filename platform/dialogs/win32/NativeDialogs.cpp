@@ -170,25 +170,30 @@ void RunModal(void* dialog, const std::vector<void*>& accelerators, const bool* 
                 ::PostQuitMessage(static_cast<int>(msg.wParam)); // for the loop outside
             break;
         }
-        // Keys go to the active dialog: a dialog above this one (a box of its own) runs its own loop.
-        const bool forDialog = msg.hwnd == W(dialog) || ::IsChild(W(dialog), msg.hwnd);
-        bool done = false;
-        if (forDialog && !EditTakesKey(msg)) {
-            for (void* table : accelerators) {
-                if (table && ::TranslateAcceleratorW(W(dialog), static_cast<HACCEL>(table), &msg)) {
-                    done = true;
-                    break;
-                }
-            }
-        }
-        if (done || (forDialog && ::IsDialogMessageW(W(dialog), &msg)))
-            continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
+        DeliverMessage(dialog, accelerators, &msg);
     }
 }
 
+void DeliverMessage(void* dialog, const std::vector<void*>& accelerators, const void* message) {
+    MSG msg = *static_cast<const MSG*>(message);
+    // Keys go to the active dialog: a dialog above this one (a box of its own) runs its own loop.
+    const bool forDialog = dialog != nullptr && (msg.hwnd == W(dialog) || ::IsChild(W(dialog), msg.hwnd));
+    if (forDialog && !EditTakesKey(msg)) {
+        for (void* table : accelerators) {
+            if (table && ::TranslateAcceleratorW(W(dialog), static_cast<HACCEL>(table), &msg))
+                return;
+        }
+    }
+    if (forDialog && ::IsDialogMessageW(W(dialog), &msg))
+        return;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+}
+
 void Wake(void* dialog) {
+    // Hidden at once, as the system's own EndDialog hides it; destroyed when the loop is left.
+    ::SetWindowPos(W(dialog), nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     ::PostMessageW(W(dialog), WM_NULL, 0, 0);
 }
 

@@ -2,6 +2,8 @@
 
 #include "NativeTesting.h"
 
+#include "internal/NativeDialogs.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -52,18 +54,8 @@ private:
 };
 
 // One message as the running dialog's loop hands it on.
-void Deliver(HWND dialog, const std::vector<void*>& accelerators, MSG msg) {
-    const bool forDialog = dialog != nullptr && (msg.hwnd == dialog || IsChild(dialog, msg.hwnd));
-    if (forDialog) {
-        for (void* table : accelerators) {
-            if (table != nullptr && TranslateAcceleratorW(dialog, static_cast<HACCEL>(table), &msg))
-                return;
-        }
-        if (IsDialogMessageW(dialog, &msg))
-            return;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+void Deliver(HWND dialog, const std::vector<void*>& accelerators, const MSG& msg) {
+    nativedlg::DeliverMessage(dialog, accelerators, &msg);
 }
 
 // Characters that TranslateMessage made of a key wait in the queue; they go the same way.

@@ -246,8 +246,26 @@ void* FocusWindow() {
 }
 
 void Focus(void* window) {
-    if (window)
-        ::SetFocus(W(window));
+    if (!window)
+        return;
+    HWND control = W(window);
+    ::SetFocus(control);
+    HWND parent = (::GetWindowLongPtrW(control, GWL_STYLE) & WS_CHILD) ? ::GetParent(control) : nullptr;
+    wchar_t parentClass[8] = {};
+    if (::GetFocus() != control || !parent || !::GetClassNameW(parent, parentClass, 8) ||
+        ::lstrcmpW(parentClass, L"#32770") != 0)
+        return;
+    // The dialog manager is told too, so that a focused push button is the default one (Enter
+    // clicks it) and the dialog's own default is back when the focus is elsewhere. It selects an
+    // edit's whole text: the selection stays as the focus and its handlers left it.
+    const bool edit = (::SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
+    DWORD start = 0;
+    DWORD end = 0;
+    if (edit)
+        ::SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    ::SendMessageW(parent, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    if (edit)
+        ::SendMessageW(control, EM_SETSEL, start, static_cast<LPARAM>(end));
 }
 
 void* ParentWindow(void* window) {

@@ -15,7 +15,8 @@ namespace nativedlg {
 void* CreateDialogWindow(void* owner, const std::wstring& caption, int cx, int cy, const std::wstring& faceName,
                          int points, std::uint32_t style, std::uint32_t exStyle);
 
-// A rectangle in the dialog's units, in pixels.
+// Dialog units in pixels, each number on its own (MapDialogRect): left and right by the
+// horizontal base unit, top and bottom by the vertical one.
 void MapRect(void* dialog, int& left, int& top, int& right, int& bottom);
 
 // Centres the window over the owner when the owner is shown, else on the work area, kept on
@@ -35,7 +36,11 @@ void* MakeAccelerators(const std::vector<Accelerator>& keys);
 // nothing waits to be painted.
 void RunModal(void* dialog, const std::vector<void*>& accelerators, const bool* ended, void (*onShown)(void*),
               void* context);
-// Wakes RunModal to look at *ended again.
+// One message as the dialog's loop hands it on (message is a MSG): the dialog's accelerators,
+// unless an edit with the focus keeps the key, then the dialog's own keys, else translated and
+// dispatched.
+void DeliverMessage(void* dialog, const std::vector<void*>& accelerators, const void* message);
+// Hides the ended dialog and wakes RunModal to look at *ended again.
 void Wake(void* dialog);
 // Runs what waits in the queue without waiting for more.
 void Pump();
