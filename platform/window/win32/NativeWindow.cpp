@@ -428,6 +428,12 @@ namespace {
 HPEN MakePen(int style, int width, std::uint32_t color, bool nullPen) {
     if (nullPen)
         return static_cast<HPEN>(::GetStockObject(NULL_PEN));
+    if (style == PS_DOT && width <= 1) {
+        // Every other pixel, as the layer's dotted line is everywhere; the system's own PS_DOT
+        // draws short dashes.
+        const LOGBRUSH brush{BS_SOLID, C(color), 0};
+        return ::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr);
+    }
     return ::CreatePen(style == PS_DOT ? PS_DOT : PS_SOLID, width, C(color));
 }
 
