@@ -29,7 +29,7 @@ std::string Utf8FromWide(std::wstring_view text) {
 }
 
 std::filesystem::path PathFromUtf8(std::string_view name) {
-    return std::filesystem::path(WideFromUtf8(name));
+    return {WideFromUtf8(name)};
 }
 
 std::string Utf8FromPath(const std::filesystem::path& path) {

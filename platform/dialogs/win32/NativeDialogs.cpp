@@ -114,6 +114,7 @@ void SetIcon(void* dialog, void* icon, bool big) {
 
 void* MakeAccelerators(const std::vector<Accelerator>& keys) {
     std::vector<ACCEL> table;
+    table.reserve(keys.size());
     for (const Accelerator& key : keys)
         table.push_back(ACCEL{static_cast<BYTE>(key.flags | FVIRTKEY), key.key, key.command});
     return table.empty() ? nullptr : ::CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));

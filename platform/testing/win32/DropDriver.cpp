@@ -71,6 +71,7 @@ bool DropFiles(POINT client, const std::vector<std::string>& paths) {
     if (!handle)
         throw std::logic_error("no dialog is active");
     std::vector<std::wstring> wide;
+    wide.reserve(paths.size());
     for (const std::string& path : paths)
         wide.push_back(DecodeText(path));
     const bool dropped = !wide.empty() && testnative::DropFilesAt(handle->native, client.x, client.y, wide);

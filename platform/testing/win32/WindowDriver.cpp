@@ -269,6 +269,7 @@ std::vector<std::string> MessageBoxButtonTexts(UINT type) {
     testnative::ReadNextMessageBox(&texts);
     AfxMessageBox("", type);
     std::vector<std::string> result;
+    result.reserve(texts.size());
     for (const std::wstring& text : texts)
         result.push_back(ToUtf8(text));
     return result;
