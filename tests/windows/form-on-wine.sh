@@ -40,4 +40,13 @@ cd "$work"
 size() { od -An -tx1 -j16 -N8 "$1" | tr -d ' \n'; }
 [ "$(size form.png)" = "$(size ui-form-windows.png)" ] ||
     fail "the screenshot's size ($(size form.png)) is not the form's ($(size ui-form-windows.png))"
-echo "ok: the form's controls at the template's rectangles; kio.exe --screenshot wrote the form's picture"
+
+# --part with a Chinese file name: the form opens with what the program gives, and the
+# unattended run says on standard error what it read.
+printf 'G92 X0 Y0\nG90 G01 X40. Y0\nX40. Y20.\nX0 Y20.\nX0 Y0\nM30\n' >凸模.nc
+"$run" "$kio" --part 凸模.nc --screenshot part.png "$demo" 2>"$work/part.err" ||
+    { cat "$work/part.err"; fail "kio.exe --part failed"; }
+read_text=$(tr -d '\r' <"$work/part.err")
+[[ $read_text == *$'线长：120.000 mm\n转角：4\n孔数：1'* ]] ||
+    { cat "$work/part.err"; fail "kio.exe --part did not read the program"; }
+echo "ok: the form's controls at the template's rectangles; kio.exe --screenshot wrote the form's picture; --part read 凸模.nc"
