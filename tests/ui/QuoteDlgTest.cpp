@@ -83,8 +83,13 @@ void KeepPagePicture(const fs::path& pdf, const std::string& name) {
 class QuoteDlgTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+#ifdef _WIN32
+        _putenv_s("TZ", "UTC");
+        _tzset();
+#else
         setenv("TZ", "UTC", 1);
         tzset();
+#endif
         AfxSetResourceTable(&KioResources());
         StartApplication();
     }
