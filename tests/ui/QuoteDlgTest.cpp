@@ -93,7 +93,9 @@ protected:
         AfxSetResourceTable(&KioResources());
         StartApplication();
     }
-    void SetUp() override { std::ofstream(m_folder.Path() / kio::kRatesFileName) << kRates; }
+    void SetUp() override {
+        std::ofstream(m_folder.Path() / kio::kRatesFileName) << kRates;
+    }
     void TearDown() override {
         SetSaveFileHook({});
         SetPrintDialogHook({});

@@ -4,10 +4,12 @@
 #include "AdminPassword.h"
 #include "TableFile.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
+#ifndef _WIN32
+#include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace form_test {
 namespace {
@@ -152,7 +154,8 @@ TEST_F(SaveTableTest, WithoutAUsableSettingSaysHowToSetOne) {
     }
 }
 
-// A file-size limit makes the write fail part-way, as a full disk would.
+#ifndef _WIN32
+// A file-size limit makes the write fail part-way, as a full disk would (POSIX has such limits).
 TEST_F(SaveTableTest, FailedWriteNamesTheFileAndKeepsTheOldOne) {
     const std::string before = DefaultTableBytes();
     RunForm([] {
@@ -181,6 +184,7 @@ TEST_F(SaveTableTest, FailedWriteNamesTheFileAndKeepsTheOldOne) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 4)
         << "kio.ini, the two tables and the setting; no temporary file is left";
 }
+#endif
 
 TEST_F(SaveTableTest, PasswordDialogMasksWhatIsTyped) {
     RunForm([this] {
