@@ -3,6 +3,8 @@
 
 #include "ListNative.h"
 
+#include "internal/NativeWindow.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -74,7 +76,7 @@ void ResizeSurface(ListWindow& window, int width, int height) {
     const std::uint32_t pixel = ((fill & 0xFF) << 16) | (fill & 0xFF00) | ((fill >> 16) & 0xFF);
     std::fill_n(static_cast<std::uint32_t*>(bits), static_cast<std::size_t>(width) * height, pixel);
     HGDIOBJ before = SelectObject(window.surfaceDc, bitmap);
-    SelectObject(window.surfaceDc, FontOf(window));
+    SelectObject(window.surfaceDc, static_cast<HFONT>(native::UnsmoothedFont(FontOf(window))));
     if (window.surface != nullptr)
         DeleteObject(window.surface);
     else
@@ -226,7 +228,7 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFONT:
         window->font = reinterpret_cast<HFONT>(wParam);
         if (window->surfaceDc != nullptr)
-            SelectObject(window->surfaceDc, FontOf(*window));
+            SelectObject(window->surfaceDc, static_cast<HFONT>(native::UnsmoothedFont(FontOf(*window))));
         if (window->header != nullptr)
             SendMessageW(window->header, WM_SETFONT, wParam, lParam);
         if (window->sink != nullptr)

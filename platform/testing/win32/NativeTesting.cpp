@@ -3,6 +3,7 @@
 #include "NativeTesting.h"
 
 #include "internal/NativeDialogs.h"
+#include "internal/NativeWindow.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -236,7 +237,8 @@ Canvas MakeCanvas(int width, int height, std::uint32_t fillRgb, void* fontOfWind
         if (auto* own = reinterpret_cast<HGDIOBJ>(SendMessageW(W(fontOfWindow), WM_GETFONT, 0, 0)))
             font = own;
     }
-    SelectObject(static_cast<HDC>(canvas.dc), font);
+    // As the layer's own drawing contexts hold it.
+    SelectObject(static_cast<HDC>(canvas.dc), static_cast<HGDIOBJ>(native::UnsmoothedFont(font)));
     return canvas;
 }
 

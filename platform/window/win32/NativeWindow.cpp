@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 #include <unordered_map>
 
 namespace native {
@@ -382,11 +384,36 @@ bool Capture(void* window, int& width, int& height, std::vector<std::uint32_t>& 
     return done != FALSE;
 }
 
+void* UnsmoothedFont(void* font) {
+    LOGFONTW description{};
+    if (font == nullptr || ::GetObjectW(static_cast<HFONT>(font), sizeof description, &description) == 0)
+        return font;
+    description.lfQuality = NONANTIALIASED_QUALITY;
+    // By what the font is, not by its handle, which the system gives out again once a font is gone.
+    static auto& made = *new std::map<std::string, HFONT>;
+    const std::string key(reinterpret_cast<const char*>(&description), sizeof description);
+    if (const auto found = made.find(key); found != made.end())
+        return found->second;
+    HFONT unsmoothed = ::CreateFontIndirectW(&description);
+    if (unsmoothed == nullptr)
+        return font;
+    made.emplace(key, unsmoothed);
+    return unsmoothed;
+}
+
+namespace {
+
+void SelectDrawingFont(HWND window, HDC dc) {
+    ::SelectObject(
+        dc, static_cast<HGDIOBJ>(UnsmoothedFont(reinterpret_cast<void*>(::SendMessageW(window, WM_GETFONT, 0, 0)))));
+}
+
+} // namespace
+
 void* WindowDC(void* window) {
     HDC dc = ::GetDC(W(window));
-    if (dc) {
-        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(W(window), WM_GETFONT, 0, 0)));
-    }
+    if (dc)
+        SelectDrawingFont(W(window), dc);
     return dc;
 }
 
@@ -399,7 +426,7 @@ void* BeginPaintDC(void* window, void*& paintState) {
     paintState = paint;
     HDC dc = ::BeginPaint(W(window), paint);
     if (dc)
-        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(W(window), WM_GETFONT, 0, 0)));
+        SelectDrawingFont(W(window), dc);
     return dc;
 }
 
@@ -428,13 +455,23 @@ namespace {
 HPEN MakePen(int style, int width, std::uint32_t color, bool nullPen) {
     if (nullPen)
         return static_cast<HPEN>(::GetStockObject(NULL_PEN));
-    if (style == PS_DOT && width <= 1) {
-        // Every other pixel, as the layer's dotted line is everywhere; the system's own PS_DOT
-        // draws short dashes.
-        const LOGBRUSH brush{BS_SOLID, C(color), 0};
-        return ::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr);
-    }
     return ::CreatePen(style == PS_DOT ? PS_DOT : PS_SOLID, width, C(color));
+}
+
+// The layer's dotted line is every other pixel, the first one set, on every system: the
+// system's own PS_DOT draws short dashes, and where its alternate pen starts is its own.
+bool Dotted(int penStyle, int penWidth, bool nullPen) {
+    return penStyle == PS_DOT && penWidth <= 1 && !nullPen;
+}
+
+// The pixels from (x1, y1) up to, not including, (x2, y2); on tells whether the next one is set.
+void DotLine(HDC hdc, int x1, int y1, int x2, int y2, COLORREF color, bool& on) {
+    const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    for (int i = 0; i < steps; ++i) {
+        if (on)
+            ::SetPixelV(hdc, x1 + MulDiv(x2 - x1, i, steps), y1 + MulDiv(y2 - y1, i, steps), color);
+        on = !on;
+    }
 }
 
 } // namespace
@@ -442,6 +479,27 @@ HPEN MakePen(int style, int width, std::uint32_t color, bool nullPen) {
 void Outline(void* dc, const Box& box, int penStyle, int penWidth, std::uint32_t penColor, bool nullPen,
              bool hollowBrush) {
     HDC hdc = static_cast<HDC>(dc);
+    if (Dotted(penStyle, penWidth, nullPen) && box.right > box.left && box.bottom > box.top) {
+        if (!hollowBrush) {
+            const RECT inside{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+            ::FillRect(hdc, &inside, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        }
+        const int right = box.right - 1;
+        const int bottom = box.bottom - 1;
+        bool on = true;
+        if (right == box.left || bottom == box.top) { // one pixel wide or high: a line
+            DotLine(hdc, box.left, box.top, right, bottom, C(penColor), on);
+            if (on)
+                ::SetPixelV(hdc, right, bottom, C(penColor));
+            return;
+        }
+        // Round the outline from the top-left pixel, each pixel once.
+        DotLine(hdc, box.left, box.top, right, box.top, C(penColor), on);
+        DotLine(hdc, right, box.top, right, bottom, C(penColor), on);
+        DotLine(hdc, right, bottom, box.left, bottom, C(penColor), on);
+        DotLine(hdc, box.left, bottom, box.left, box.top, C(penColor), on);
+        return;
+    }
     HPEN pen = MakePen(penStyle, penWidth, penColor, nullPen);
     HGDIOBJ oldPen = ::SelectObject(hdc, pen);
     HGDIOBJ oldBrush = ::SelectObject(hdc, ::GetStockObject(hollowBrush ? NULL_BRUSH : WHITE_BRUSH));
@@ -456,6 +514,11 @@ void Outline(void* dc, const Box& box, int penStyle, int penWidth, std::uint32_t
 
 void Line(void* dc, int x1, int y1, int x2, int y2, int penStyle, int penWidth, std::uint32_t penColor) {
     HDC hdc = static_cast<HDC>(dc);
+    if (Dotted(penStyle, penWidth, false)) {
+        bool on = true;
+        DotLine(hdc, x1, y1, x2, y2, C(penColor), on);
+        return;
+    }
     HPEN pen = MakePen(penStyle, penWidth, penColor, false);
     HGDIOBJ oldPen = ::SelectObject(hdc, pen);
     const int oldMode = ::SetBkMode(hdc, TRANSPARENT);

@@ -64,6 +64,9 @@ bool Capture(void* window, int& width, int& height, std::vector<std::uint32_t>& 
 
 // Device contexts.
 void* WindowDC(void* window); // GetDC; release with ReleaseWindowDC
+// The font as the layer's drawing uses it: without smoothing, so that text keeps its exact
+// colours, as on Linux (the controls keep the system's smoothing). Kept for the program's life.
+void* UnsmoothedFont(void* font);
 void ReleaseWindowDC(void* window, void* dc);
 void* BeginPaintDC(void* window, void*& paintState); // BeginPaint; EndPaintDC frees the state
 void EndPaintDC(void* window, void* paintState);
