@@ -6,14 +6,11 @@
 #include "FileChooser.h"
 #include "WinTypes.h"
 
-#include "internal/DropFilesInfo.h"
 #include "internal/NativeWindow.h"
 #include "internal/TextCodec.h"
 #include "internal/WindowHandle.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <utility>
 
 BOOL SetClipboardFormats(const std::vector<ClipboardFormat>& formats) {
     std::vector<std::pair<std::string, std::string>> pairs;
@@ -56,24 +53,6 @@ void DragAcceptFiles(HWND hWnd, BOOL accept) {
         native::AcceptFiles(hWnd->native, accept != FALSE);
 }
 
-UINT DragQueryFile(HDROP hDrop, UINT index, char* buffer, UINT size) {
-    if (!hDrop)
-        return 0;
-    if (index == 0xFFFFFFFF)
-        return static_cast<UINT>(hDrop->paths.size());
-    if (index >= hDrop->paths.size())
-        return 0;
-    const std::string& path = hDrop->paths[index];
-    if (!buffer)
-        return static_cast<UINT>(path.size());
-    if (size == 0)
-        return 0;
-    const std::size_t copied = std::min<std::size_t>(path.size(), size - 1);
-    std::memcpy(buffer, path.data(), copied);
-    buffer[copied] = '\0';
-    return static_cast<UINT>(copied);
-}
-
 // The system's colours and metrics; the classic indices are the system's own.
 DWORD GetSysColor(int index) {
     return native::SystemColour(index);
@@ -81,14 +60,4 @@ DWORD GetSysColor(int index) {
 
 int GetSystemMetrics(int index) {
     return native::SystemMetric(index);
-}
-
-int MulDiv(int a, int b, int c) {
-    if (c == 0)
-        return -1;
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = std::llabs(static_cast<long long>(c)) / 2;
-    const bool negative = (product < 0) != (c < 0);
-    const long long magnitude = (std::llabs(product) + half) / std::llabs(static_cast<long long>(c));
-    return static_cast<int>(negative ? -magnitude : magnitude);
 }
