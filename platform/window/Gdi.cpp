@@ -15,8 +15,6 @@
 
 #include <utility>
 
-namespace {
-
 HDC NewWindowContext(CWnd* wnd, bool beginPaint) {
     HWND hWnd = wnd != nullptr ? wnd->GetSafeHwnd() : nullptr;
     if (auto* owner = dynamic_cast<SurfaceOwner*>(hWnd); owner != nullptr && owner->SurfaceWidget() != nullptr) {
@@ -30,8 +28,6 @@ HDC NewWindowContext(CWnd* wnd, bool beginPaint) {
     const QFont font = hWnd != nullptr && hWnd->widget ? hWnd->widget->font() : QFont();
     return new DeviceContextHandle(QSize(client.Width(), client.Height()), font);
 }
-
-} // namespace
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
     m_hDC->Fill(ToQRect(*rect), color);
@@ -68,14 +64,6 @@ BOOL CDC::DrawIcon(int x, int y, HICON icon) {
         return FALSE;
     m_hDC->Icon(QPoint(x, y), icon->icon.pixmap(icon->size).toImage());
     return TRUE;
-}
-
-CClientDC::CClientDC(CWnd* wnd) {
-    m_hDC = NewWindowContext(wnd, false);
-}
-
-CPaintDC::CPaintDC(CWnd* wnd) {
-    m_hDC = NewWindowContext(wnd, true);
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {

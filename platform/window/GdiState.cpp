@@ -83,6 +83,14 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
     return Rectangle(rect);
 }
 
+CClientDC::CClientDC(CWnd* wnd) {
+    m_hDC = NewWindowContext(wnd, false);
+}
+
+CPaintDC::CPaintDC(CWnd* wnd) {
+    m_hDC = NewWindowContext(wnd, true);
+}
+
 CClientDC::~CClientDC() {
     delete m_hDC;
 }

@@ -48,6 +48,8 @@ struct ImageContext : DeviceContextHandle {
     HWND window;
 };
 
+} // namespace
+
 HDC NewWindowContext(CWnd* wnd, bool beginPaint) {
     HWND hWnd = wnd != nullptr ? wnd->GetSafeHwnd() : nullptr;
     void* window = hWnd != nullptr ? hWnd->native : nullptr;
@@ -60,8 +62,6 @@ HDC NewWindowContext(CWnd* wnd, bool beginPaint) {
     }
     return new WindowContext(native::WindowDC(window), window, nullptr);
 }
-
-} // namespace
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
     native::FillBox(m_hDC->native, ToBox(*rect), color);
@@ -104,14 +104,6 @@ BOOL CDC::DrawIcon(int x, int y, HICON icon) {
         return FALSE;
     native::DrawIconAt(m_hDC->native, x, y, icon->icon);
     return TRUE;
-}
-
-CClientDC::CClientDC(CWnd* wnd) {
-    m_hDC = NewWindowContext(wnd, false);
-}
-
-CPaintDC::CPaintDC(CWnd* wnd) {
-    m_hDC = NewWindowContext(wnd, true);
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
