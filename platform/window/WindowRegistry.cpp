@@ -142,3 +142,17 @@ LRESULT NotifyParent(HWND control, NMHDR* header) {
     header->idFrom = static_cast<UINT_PTR>(static_cast<UINT>(control->id));
     return DispatchToWindow(control->parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
 }
+
+namespace {
+
+PendingFocusWindow g_pendingFocusWindow = nullptr;
+
+} // namespace
+
+void SetPendingFocusWindow(PendingFocusWindow source) {
+    g_pendingFocusWindow = source;
+}
+
+HWND PendingFocusWindowNow() {
+    return g_pendingFocusWindow ? g_pendingFocusWindow() : nullptr;
+}

@@ -77,6 +77,10 @@ inline const void* ToolkitKey(const WindowHandle& handle) {
 void AttachToolkitWindow(HWND hWnd);
 inline void DetachToolkitWindow(HWND /*hWnd*/) {}
 void DestroyToolkitWindow(const ToolkitWindow& window);
+// Whether the window is shown (WS_VISIBLE of GetStyle).
+inline bool IsToolkitWindowShown(HWND hWnd) {
+    return hWnd->widget && !hWnd->widget->isHidden();
+}
 
 // The handle of a widget made by the layer, or null.
 inline HWND HandleFromWidget(const QWidget* widget) {

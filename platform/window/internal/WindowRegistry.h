@@ -42,6 +42,8 @@ void SetDispatchFailureHandler(DispatchFailureHandler handler);
 // and that window has never been active: the running dialog, which the dialogs tell.
 using PendingFocusWindow = HWND (*)();
 void SetPendingFocusWindow(PendingFocusWindow source);
+// The source's window; null while no source is set.
+HWND PendingFocusWindowNow();
 
 // Sends a control notification to the control's dialog: WM_COMMAND with the code, or
 // WM_NOTIFY with the header (hwndFrom and idFrom are filled in). Dropped while the dialog

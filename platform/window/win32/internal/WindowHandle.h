@@ -92,6 +92,8 @@ inline const void* ToolkitKey(const WindowHandle& handle) {
 void AttachToolkitWindow(HWND hWnd);
 void DetachToolkitWindow(HWND hWnd);
 void DestroyToolkitWindow(ToolkitWindow window);
+// Whether the system window is shown (WS_VISIBLE of GetStyle).
+bool IsToolkitWindowShown(HWND hWnd);
 
 // The handle of a system window made by the layer, or null.
 inline HWND HandleFromNative(void* native) {
