@@ -7,6 +7,7 @@
 #include "WinTypes.h"
 
 #include "internal/NativeWindow.h"
+#include "internal/SaveChooser.h"
 #include "internal/TextCodec.h"
 #include "internal/WindowHandle.h"
 
@@ -24,28 +25,13 @@ std::optional<std::string> GetClipboardFormat(const std::string& mimeType) {
     return native::GetClipboard(mimeType);
 }
 
-namespace {
-
-SaveFileHook& Hook() {
-    static SaveFileHook hook;
-    return hook;
-}
-
-} // namespace
-
-std::optional<std::string> ChooseSaveFile(CWnd* parent, const SaveFileRequest& request) {
-    if (const SaveFileHook& hook = Hook())
-        return hook(request);
+std::optional<std::string> ShowSaveFileChooser(CWnd* parent, const SaveFileRequest& request) {
     void* owner = parent && parent->GetSafeHwnd() ? native::TopWindow(parent->GetSafeHwnd()->native) : nullptr;
     const std::optional<std::wstring> chosen = native::ChooseSaveFileName(
         owner, DecodeText(request.caption), DecodeText(request.suggestedName), DecodeText(request.filter));
     if (!chosen)
         return std::nullopt;
     return EncodeText(*chosen);
-}
-
-void SetSaveFileHook(SaveFileHook hook) {
-    Hook() = std::move(hook);
 }
 
 void DragAcceptFiles(HWND hWnd, BOOL accept) {
