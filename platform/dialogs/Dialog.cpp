@@ -7,6 +7,7 @@
 
 #include "ResourceTable.h"
 #include "WinApp.h"
+#include "internal/AppRun.h"
 #include <internal/DialogWindow.h>
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -15,6 +16,15 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
+
+void CDialog::EndDialog(int result) {
+    DialogHandle* dialog = AsDialog(m_hWnd);
+    if (!dialog)
+        return;
+    dialog->result = result;
+    dialog->ended = true;
+    EndToolkitModalRun(*dialog);
+}
 
 BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);

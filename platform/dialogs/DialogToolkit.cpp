@@ -112,13 +112,8 @@ int CDialog::DoModal() {
     return result;
 }
 
-void CDialog::EndDialog(int result) {
-    DialogHandle* dialog = AsDialog(m_hWnd);
-    if (!dialog)
-        return;
-    dialog->result = result;
-    dialog->ended = true;
-    dialog->Window()->done(result);
+void EndToolkitModalRun(DialogHandle& dialog) {
+    dialog.Window()->done(dialog.result);
 }
 
 int ShowToolkitMessageBox(const MessageBoxRequest& request) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the application's start, the screenshot run and the message boxes ask of the toolkit,
-// and what the screenshot run tells the start. Each system's DialogToolkit.cpp answers.
+// What the application's start, the screenshot run, the message boxes and EndDialog ask of the
+// toolkit, and what the screenshot run tells the start. Each system's DialogToolkit.cpp answers.
 
 #include "internal/ModalHooks.h"
 
@@ -28,3 +28,7 @@ void ProcessPendingEvents();
 
 // Shows the message box and answers with the ID of the button chosen.
 int ShowToolkitMessageBox(const MessageBoxRequest& request);
+
+struct DialogHandle;
+// Makes the dialog's modal run return with the result EndDialog has set.
+void EndToolkitModalRun(DialogHandle& dialog);

@@ -81,13 +81,8 @@ int CDialog::DoModal() {
     return result;
 }
 
-void CDialog::EndDialog(int result) {
-    DialogHandle* dialog = AsDialog(m_hWnd);
-    if (!dialog)
-        return;
-    dialog->result = result;
-    dialog->ended = true;
-    nativedlg::Wake(dialog->native);
+void EndToolkitModalRun(DialogHandle& dialog) {
+    nativedlg::Wake(dialog.native);
 }
 
 int ShowToolkitMessageBox(const MessageBoxRequest& request) {
