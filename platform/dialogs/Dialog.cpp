@@ -1,20 +1,14 @@
-// Modal dialogs. DoModal builds the window from the template, delivers WM_INITDIALOG,
-// centres and shows the window and runs QDialog::exec until EndDialog. A dialog without an
-// explicit parent is owned by the innermost running dialog; the owner is disabled while the
-// dialog runs (Qt's application modality blocks its input). The window and its controls
-// are destroyed, with WM_DESTROY, before DoModal returns. Unhandled commands (menu and
-// keyboard commands, not control notifications) go on to the application object, which
-// takes ID_HELP. Accelerator keys are the dialog window's shortcuts (DialogWindow).
+// Modal dialogs, what every system shares: OK and Cancel, data exchange at the start and on
+// OK, the accelerator table, and the commands that go on to the application object (menu and
+// keyboard commands, not control notifications), which takes ID_HELP. The modal run itself is
+// each toolkit's (DialogToolkit.cpp).
 
 #include "Dialog.h"
 
 #include "ResourceTable.h"
 #include "WinApp.h"
-#include "internal/DialogWindow.h"
-#include "internal/ModalHooks.h"
-
-#include <QApplication>
-#include <QTimer>
+#include "internal/AppRun.h"
+#include <internal/DialogWindow.h>
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, &ThisClass::OnOK)
@@ -23,46 +17,13 @@ END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
 
-int CDialog::DoModal() {
-    const ResourceTable* table = AfxGetResourceTable();
-    const DialogTemplate* dialogTemplate = table ? table->FindDialog(m_templateId) : nullptr;
-    if (!dialogTemplate || m_hWnd || !qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return -1;
-    CDialog* innermost = InnermostDialog();
-    HWND owner = m_parent ? m_parent->GetSafeHwnd() : innermost ? innermost->GetSafeHwnd() : nullptr;
-    DialogHandle* dialog = CreateDialogWindow(*dialogTemplate, *this, owner);
-    const bool ownerWasEnabled = owner && owner->IsEnabled();
-    if (owner)
-        owner->SetEnabled(false);
-    PushRunningDialog(this);
-
-    if (DispatchToWindow(dialog, WM_INITDIALOG, 0, 0) && m_hWnd)
-        FocusFirstTabStop(*dialog);
-    if (m_hWnd && !dialog->ended) {
-        CentreDialogWindow(*dialog, owner);
-        QTimer::singleShot(0, dialog->Window(), [this] { RunDialogShownHook(*this); });
-        dialog->Window()->exec();
-    }
-    const int result = m_hWnd ? dialog->result : -1;
-
-    PopRunningDialog(this);
-    if (owner)
-        owner->SetEnabled(ownerWasEnabled);
-    DestroyWindowTree(m_hWnd);
-    // The owner is active again, as a Win32 owner is when its modal dialog ends: its shortcuts
-    // work at once, with or without a window manager to hand the focus back.
-    if (owner && owner->widget)
-        QApplication::setActiveWindow(owner->widget->window());
-    return result;
-}
-
 void CDialog::EndDialog(int result) {
     DialogHandle* dialog = AsDialog(m_hWnd);
     if (!dialog)
         return;
     dialog->result = result;
     dialog->ended = true;
-    dialog->Window()->done(result);
+    EndToolkitModalRun(*dialog);
 }
 
 BOOL CDialog::OnInitDialog() {

@@ -1,5 +1,5 @@
 // The screenshot run: message boxes answered on stderr, and the first dialog drawn to a file
-// and closed as soon as it is shown.
+// and closed as soon as it is shown and painted.
 
 #include "Screenshot.h"
 
@@ -8,9 +8,6 @@
 #include "internal/AppRun.h"
 #include "internal/ModalHooks.h"
 
-#include <QCoreApplication>
-
-#include <cerrno>
 #include <iostream>
 #include <string>
 
@@ -27,22 +24,20 @@ BOOL AfxUnattendedRun() {
 void AfxScreenshotFirstDialog(const char* pngPath) {
     const std::string path = pngPath ? pngPath : "";
     g_unattended = true;
-    if (!AfxDisplayAvailable())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DrawOffscreenWithoutDisplay();
     // Nobody is there to answer: a message box goes to stderr and takes its Cancel (or OK).
     SetMessageBoxHook([](const MessageBoxRequest& request) {
-        std::cerr << program_invocation_short_name << ": " << request.text << '\n';
+        std::cerr << ProgramName() << ": " << request.text << '\n';
         const UINT buttons = request.type & 0x0F;
         return buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL ? IDCANCEL : IDOK;
     });
     AddDialogShownHook(nullptr, [path](CDialog& dialog) {
-        QCoreApplication::processEvents(); // let pending layout and paint requests settle
+        ProcessPendingEvents();
         // The reason goes to stderr, which speaks English like the rest of the command line.
         RemoveToolkitTranslations();
         CString reason;
         if (!dialog.SaveWindowImage(path.c_str(), &reason)) {
-            std::cerr << program_invocation_short_name << ": cannot write the screenshot '" << path
-                      << "': " << reason.str() << '\n';
+            std::cerr << ProgramName() << ": cannot write the screenshot '" << path << "': " << reason.str() << '\n';
             MarkScreenshotFailed();
         }
         dialog.EndDialog(IDCANCEL);

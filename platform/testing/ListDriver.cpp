@@ -94,7 +94,7 @@ void ListDriver::ClickRow(int row, int modifiers) {
 }
 
 void ListDriver::ClickCheckBox(int row) {
-    const QRect box = Handle(m_list).CheckBoxRect(row);
+    const QRect box = ToQRect(Handle(m_list).CheckBoxRect(row));
     if (box.isEmpty())
         throw std::invalid_argument("the row has no check box");
     ClickAt({box.center().x(), box.center().y()});

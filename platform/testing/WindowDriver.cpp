@@ -4,6 +4,7 @@
 
 #include "WindowDriver.h"
 #include "Typing.h"
+#include "internal/DriverToolkit.h"
 
 #include "internal/ControlHandles.h"
 #include "internal/DialogUnits.h"
@@ -29,34 +30,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <exception>
 #include <stdexcept>
 
 namespace kio::testing {
 
 namespace {
-
-DialogHandle& ActiveHandle() {
-    CDialog* dialog = InnermostDialog();
-    DialogHandle* handle = dialog ? AsDialog(dialog->GetSafeHwnd()) : nullptr;
-    if (!handle)
-        throw std::logic_error("no dialog is running");
-    return *handle;
-}
-
-HWND Find(int id) {
-    DialogHandle& dialog = ActiveHandle();
-    if (id == kComboTextFieldId) {
-        HWND focused = FocusHandleFor(QApplication::focusWidget());
-        if (focused && focused->id == kComboTextFieldId)
-            return focused;
-    }
-    for (HWND control : dialog.children) {
-        if (control->id == id && control->widget)
-            return control;
-    }
-    throw std::invalid_argument("the dialog has no control " + std::to_string(id));
-}
 
 QWidget* WidgetOf(int id) {
     return Find(id)->widget;
@@ -106,25 +84,6 @@ void ClickMenuItem(QMenu* menu, QAction* action) {
     AfterPopup();
 }
 
-// An exception may not cross Qt's event loop: a script's is kept, its dialog ended, and
-// RunModal throws it once the outermost run is over.
-std::exception_ptr g_scriptFailure;
-
-std::function<void(CDialog&)> Scripted(std::function<void(CDialog&)> script) {
-    return [script = std::move(script)](CDialog& dialog) {
-        if (QWidget* window = dialog.GetSafeHwnd() ? dialog.GetSafeHwnd()->widget.data() : nullptr)
-            WaitUntilActive(window);
-        try {
-            script(dialog);
-        } catch (...) {
-            if (!g_scriptFailure)
-                g_scriptFailure = std::current_exception();
-        }
-        if (const DialogHandle* handle = AsDialog(dialog.GetSafeHwnd()); handle && !handle->ended)
-            dialog.EndDialog(IDCANCEL);
-    };
-}
-
 QMenuBar* MenuBarOf(const DialogHandle& dialog) {
     return dialog.widget->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
 }
@@ -140,6 +99,14 @@ std::vector<std::string> Titles(const QWidget* container) {
 
 } // namespace
 
+HWND FocusedHandle() {
+    return FocusHandleFor(QApplication::focusWidget());
+}
+
+void ActivateForScript(HWND dialog) {
+    WaitUntilActive(dialog->widget);
+}
+
 void StartApplication() {
     if (QCoreApplication::instance())
         return;
@@ -149,27 +116,6 @@ void StartApplication() {
     // meet Qt's own global objects already gone.
     static const QApplication* application = new QApplication(argc, argv);
     static_cast<void>(application);
-}
-
-int RunModal(CDialog& dialog, std::function<void()> script) {
-    StartApplication();
-    AddDialogShownHook(&dialog, Scripted([script = std::move(script)](CDialog&) { script(); }));
-    const int result = dialog.DoModal();
-    if (g_scriptFailure && !InnermostDialog())
-        std::rethrow_exception(std::exchange(g_scriptFailure, nullptr));
-    return result;
-}
-
-void OnNextDialog(std::function<void(CDialog&)> script) {
-    AddDialogShownHook(nullptr, Scripted(std::move(script)));
-}
-
-CDialog* ActiveDialog() {
-    return InnermostDialog();
-}
-
-CWnd* Control(int id) {
-    return CWnd::FromHandle(Find(id));
 }
 
 CWnd* FindByObjectName(const std::string& name) {
@@ -343,18 +289,6 @@ RECT WorkArea() {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-int FocusedControlId() {
-    HWND focused = FocusHandleFor(QApplication::focusWidget());
-    return focused && !AsDialog(focused) ? focused->id : 0;
-}
-
-std::pair<int, int> EditSelection(int id) {
-    int start = 0;
-    int end = 0;
-    EditGetSel(Find(id), start, end);
-    return {start, end};
-}
-
 std::vector<std::string> MenuBarTitles() {
     return Titles(MenuBarOf(ActiveHandle()));
 }
@@ -420,19 +354,6 @@ TextChangeCounter::TextChangeCounter(int id) : m_count(std::make_shared<int>(0))
 
 TextChangeCounter::~TextChangeCounter() {
     QObject::disconnect(m_connection->connection);
-}
-
-MessageBoxRecorder::MessageBoxRecorder(int answer) {
-    SetMessageBoxHook([this, answer](const MessageBoxRequest& request) {
-        m_messages.push_back({request.text, request.caption, request.type, request.buttonTexts});
-        if (m_observer)
-            m_observer(m_messages.back());
-        return answer;
-    });
-}
-
-MessageBoxRecorder::~MessageBoxRecorder() {
-    SetMessageBoxHook({});
 }
 
 } // namespace kio::testing

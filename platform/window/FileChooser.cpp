@@ -1,10 +1,10 @@
+// The save chooser, or a test's hook in its place, the same on every system.
+
 #include "FileChooser.h"
 
-#include "internal/TextCodec.h"
-#include "internal/WindowHandle.h"
+#include <internal/SaveChooser.h>
 
-#include <QFile>
-#include <QFileDialog>
+#include <utility>
 
 namespace {
 
@@ -18,14 +18,7 @@ SaveFileHook& Hook() {
 std::optional<std::string> ChooseSaveFile(CWnd* parent, const SaveFileRequest& request) {
     if (const SaveFileHook& hook = Hook())
         return hook(request);
-    QWidget* owner = parent && parent->GetSafeHwnd() ? parent->GetSafeHwnd()->widget.data() : nullptr;
-    const QString chosen =
-        QFileDialog::getSaveFileName(owner, DecodeText(request.caption),
-                                     QFile::decodeName(request.suggestedName.c_str()), DecodeText(request.filter));
-    if (chosen.isEmpty())
-        return std::nullopt;
-    const QByteArray path = QFile::encodeName(chosen);
-    return std::string(path.constData(), static_cast<std::size_t>(path.size()));
+    return ShowSaveFileChooser(parent, request);
 }
 
 void SetSaveFileHook(SaveFileHook hook) {

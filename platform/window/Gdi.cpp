@@ -15,18 +15,6 @@
 
 #include <utility>
 
-namespace {
-
-CBrush& NullBrush() {
-    static CBrush brush(true);
-    return brush;
-}
-
-CPen& NullPen() {
-    static CPen pen(NULL_PEN, 0, 0);
-    return pen;
-}
-
 HDC NewWindowContext(CWnd* wnd, bool beginPaint) {
     HWND hWnd = wnd != nullptr ? wnd->GetSafeHwnd() : nullptr;
     if (auto* owner = dynamic_cast<SurfaceOwner*>(hWnd); owner != nullptr && owner->SurfaceWidget() != nullptr) {
@@ -41,76 +29,14 @@ HDC NewWindowContext(CWnd* wnd, bool beginPaint) {
     return new DeviceContextHandle(QSize(client.Width(), client.Height()), font);
 }
 
-} // namespace
-
-BOOL CPen::CreatePen(int style, int width, COLORREF color) {
-    m_style = style;
-    m_width = width;
-    m_color = color;
-    return TRUE;
-}
-
-CDC::~CDC() = default;
-
-CDC* CDC::FromHandle(HDC hdc) {
-    if (hdc == nullptr)
-        return nullptr;
-    if (!hdc->wrapper) {
-        hdc->wrapper = std::make_unique<CDC>();
-        hdc->wrapper->m_hDC = hdc;
-    }
-    return hdc->wrapper.get();
-}
-
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
     m_hDC->Fill(ToQRect(*rect), color);
     m_hDC->bkColor = color;
 }
 
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
-    const CRect rect(x, y, x + cx, y + cy);
-    FillSolidRect(rect, color);
-}
-
-COLORREF CDC::SetTextColor(COLORREF color) {
-    return std::exchange(m_hDC->textColor, color);
-}
-
-COLORREF CDC::SetBkColor(COLORREF color) {
-    return std::exchange(m_hDC->bkColor, color);
-}
-
-COLORREF CDC::GetBkColor() const {
-    return m_hDC->bkColor;
-}
-
-CPen* CDC::SelectObject(CPen* pen) {
-    return pen != nullptr ? std::exchange(m_hDC->pen, pen) : nullptr;
-}
-
-CBrush* CDC::SelectObject(CBrush* brush) {
-    return brush != nullptr ? std::exchange(m_hDC->brush, brush) : nullptr;
-}
-
-CGdiObject* CDC::SelectStockObject(int index) {
-    switch (index) {
-    case NULL_BRUSH:
-        return SelectObject(&NullBrush());
-    case NULL_PEN:
-        return SelectObject(&NullPen());
-    default:
-        return nullptr;
-    }
-}
-
 BOOL CDC::Rectangle(LPCRECT rect) {
     m_hDC->Outline(ToQRect(*rect));
     return TRUE;
-}
-
-BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
-    const CRect rect(left, top, right, bottom);
-    return Rectangle(rect);
 }
 
 void CDC::DrawFocusRect(LPCRECT rect) {
@@ -138,26 +64,6 @@ BOOL CDC::DrawIcon(int x, int y, HICON icon) {
         return FALSE;
     m_hDC->Icon(QPoint(x, y), icon->icon.pixmap(icon->size).toImage());
     return TRUE;
-}
-
-CClientDC::CClientDC(CWnd* wnd) {
-    m_hDC = NewWindowContext(wnd, false);
-}
-
-CClientDC::~CClientDC() {
-    delete m_hDC;
-}
-
-CPaintDC::CPaintDC(CWnd* wnd) {
-    m_hDC = NewWindowContext(wnd, true);
-}
-
-CPaintDC::~CPaintDC() {
-    delete m_hDC;
-}
-
-CBitmap::~CBitmap() {
-    DeleteObject();
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {

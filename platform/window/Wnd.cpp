@@ -102,6 +102,17 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     return wasDisabled;
 }
 
+DWORD CWnd::GetStyle() const {
+    if (!m_hWnd)
+        return 0;
+    DWORD style = m_hWnd->style & ~(WS_VISIBLE | WS_DISABLED);
+    if (IsToolkitWindowShown(m_hWnd))
+        style |= WS_VISIBLE;
+    if (!m_hWnd->IsEnabled())
+        style |= WS_DISABLED;
+    return style;
+}
+
 void CWnd::GetClientRect(LPRECT rect) const {
     if (rect)
         *rect = m_hWnd ? m_hWnd->ClientRect() : RECT{};

@@ -16,17 +16,6 @@ void CWnd::SetToolTipText(const char* text) {
         m_hWnd->widget->setToolTip(DecodeText(text ? text : ""));
 }
 
-DWORD CWnd::GetStyle() const {
-    if (!m_hWnd)
-        return 0;
-    DWORD style = m_hWnd->style & ~(WS_VISIBLE | WS_DISABLED);
-    if (m_hWnd->widget && !m_hWnd->widget->isHidden())
-        style |= WS_VISIBLE;
-    if (!m_hWnd->IsEnabled())
-        style |= WS_DISABLED;
-    return style;
-}
-
 BOOL CWnd::IsIconic() const {
     return m_hWnd && m_hWnd->widget && m_hWnd->widget->isMinimized() ? TRUE : FALSE;
 }
@@ -38,22 +27,12 @@ CWnd* CWnd::SetFocus() {
     return previous;
 }
 
-namespace {
-
-PendingFocusWindow g_pendingFocusWindow = nullptr;
-
-} // namespace
-
-void SetPendingFocusWindow(PendingFocusWindow source) {
-    g_pendingFocusWindow = source;
-}
-
 CWnd* CWnd::GetFocus() {
     if (QWidget* focused = QApplication::focusWidget())
         return FromHandle(FocusHandleFor(focused));
     // Before its window is first activated, the running dialog's own focus child is the focus;
     // once it has been active, no focus widget means that another program has the focus.
-    HWND hWnd = g_pendingFocusWindow ? g_pendingFocusWindow() : nullptr;
+    HWND hWnd = PendingFocusWindowNow();
     QWidget* window = hWnd && !hWnd->hasBeenActive ? hWnd->widget.data() : nullptr;
     QWidget* child = window ? window->focusWidget() : nullptr;
     return child ? FromHandle(FocusHandleFor(child)) : nullptr;

@@ -6,13 +6,11 @@
 #include "internal/DialogUnits.h"
 #include "internal/TextCodec.h"
 #include "internal/WindowHandle.h"
+#include <internal/ControlState.h>
 
 class QComboBox;
 class QLineEdit;
 class QString;
-
-// The control ID of a combo box's own text field.
-inline constexpr int kComboTextFieldId = 1001;
 
 // Makes the control's widget in the dialog's client widget and registers its handle (and,
 // for a combo box, the handle of its text field, kComboTextFieldId). Not for a list view,
@@ -62,16 +60,3 @@ private:
     ShownText m_shown;
     int m_curSel = -1;
 };
-
-// Check state of a check box or radio button: 0, 1, or 2 (indeterminate); 0 for others.
-int ButtonCheck(HWND button);
-void SetButtonCheck(HWND button, int check);
-bool IsRadioButton(HWND control);
-
-// The bitmap a picture control (SS_BITMAP) shows; setting one returns the one before.
-HBITMAP SetStaticBitmap(HWND control, HBITMAP bitmap);
-HBITMAP StaticBitmap(HWND control);
-
-// Selection of an edit (the combo box's text field too); end -1 means the end of the text.
-void EditSetSel(HWND edit, int start, int end);
-void EditGetSel(HWND edit, int& start, int& end);

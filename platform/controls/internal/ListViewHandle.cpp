@@ -51,10 +51,6 @@ HWND ListViewHandle::AddChild(std::unique_ptr<WindowHandle> child, QWidget* chil
     return RegisterHandle(std::move(child));
 }
 
-std::unique_ptr<CWnd> ListViewHandle::CreateWrapper() const {
-    return std::make_unique<CListCtrl>();
-}
-
 RECT ListViewHandle::ClientRect() const {
     const QRect area = ClientArea();
     return {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
@@ -62,14 +58,6 @@ RECT ListViewHandle::ClientRect() const {
 
 void ListViewHandle::Invalidate(const RECT* rect, bool erase) {
     Invalidate(rect != nullptr ? ToQRect(*rect) : ClientArea(), erase);
-}
-
-void ListViewHandle::Update() {
-    UpdateNow();
-}
-
-int ListViewHandle::ScrollPos(int bar) const {
-    return bar == SB_HORZ ? ScrollX() : TopRow();
 }
 
 LRESULT ListViewHandle::ClassProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -105,176 +93,27 @@ QRegion ListViewHandle::TakeUpdateRegion() {
 
 // ---- Columns
 
-const ListColumn* ListViewHandle::Column(int index) const {
-    return index >= 0 && index < ColumnCount() ? &m_columns[static_cast<std::size_t>(index)] : nullptr;
-}
-
-int ListViewHandle::InsertColumn(int index, const ListColumn& column) {
-    if (index < 0)
-        return -1;
-    index = std::min(index, ColumnCount());
-    m_columns.insert(m_columns.begin() + index, column);
-    // Sub-items keep their columns: a new column gets empty texts in every row.
-    InsertColumnTexts(index);
+void ListViewHandle::ColumnsChanged() {
     if (ListViewWidget* view = View()) {
         view->SyncHeader();
         view->UpdateScrollRanges();
     }
-    InvalidateAll();
-    return index;
 }
 
-void ListViewHandle::SetColumnWidth(int index, int width) {
-    if (!Column(index) || m_columns[static_cast<std::size_t>(index)].width == width)
-        return;
-    m_columns[static_cast<std::size_t>(index)].width = width;
-    if (ListViewWidget* view = View()) {
-        view->SyncHeader();
-        view->UpdateScrollRanges();
-    }
-    InvalidateAll();
+void ListViewHandle::RowsInserted(int row) {
+    if (ListViewWidget* view = View())
+        view->RowsInserted(row);
 }
 
-int ListViewHandle::ContentWidth() const {
-    int width = 0;
-    for (const ListColumn& column : m_columns)
-        width += column.width;
-    return width;
+void ListViewHandle::RowsDeleted(int row) {
+    if (ListViewWidget* view = View())
+        view->RowsDeleted(row);
 }
 
 int ListViewHandle::HeadingWidth(const std::string& title) const {
     constexpr int kHeadingMargin = 12;
     const ListViewWidget* view = View();
     return view != nullptr ? view->fontMetrics().horizontalAdvance(DecodeText(title)) + kHeadingMargin : -1;
-}
-
-// ---- Rows
-
-int ListViewHandle::InsertRow(const LVITEM& item) {
-    if (item.iSubItem != 0 || item.iItem < 0)
-        return -1;
-    const char* label = (item.mask & LVIF_TEXT) && item.pszText != nullptr ? item.pszText : "";
-    const int index = AddRow(item.iItem, label, (item.mask & LVIF_PARAM) ? item.lParam : 0);
-    if (m_editRow >= index)
-        ++m_editRow;
-    if (ListViewWidget* view = View())
-        view->RowsInserted(index);
-    InvalidateFrom(index);
-    m_inserting = true;
-    // A row of a list with check boxes starts with an empty one.
-    if (HasCheckBoxes())
-        SetState(index, INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK);
-    if (item.mask & LVIF_STATE)
-        SetState(index, item.state, item.stateMask);
-    m_inserting = false;
-    return index;
-}
-
-bool ListViewHandle::DeleteRow(int row) {
-    if (row < 0 || row >= RowCount())
-        return false;
-    if (m_editRow == row)
-        EndLabelEdit(false);
-
-    NMLISTVIEW info;
-    info.hdr = {this, static_cast<UINT_PTR>(id), LVN_DELETEITEM};
-    info.iItem = row;
-    info.lParam = Data(row);
-    NotifyParent(this, &info.hdr);
-
-    // The parent may have deleted rows meanwhile.
-    if (row >= RowCount())
-        return false;
-    InvalidateFrom(row);
-    RemoveRow(row);
-    if (m_editRow > row)
-        --m_editRow;
-    if (ListViewWidget* view = View())
-        view->RowsDeleted(row);
-    return true;
-}
-
-void ListViewHandle::DeleteAllRows() {
-    while (RowCount() > 0)
-        DeleteRow(RowCount() - 1);
-}
-
-bool ListViewHandle::SetRow(const LVITEM& item) {
-    if (item.iItem < 0 || item.iItem >= RowCount() || item.iSubItem < 0)
-        return false;
-    // Sub-item 0 is the label, which every row has; other sub-items need their column.
-    if (item.iSubItem > 0 && item.iSubItem >= ColumnCount())
-        return false;
-    if ((item.mask & LVIF_TEXT) && !SetItemText(item.iItem, item.iSubItem, item.pszText))
-        return false;
-    // State and item data belong to the row, whatever sub-item the request names.
-    if (item.iSubItem == 0 && (item.mask & LVIF_PARAM))
-        SetData(item.iItem, item.lParam);
-    if (item.iSubItem == 0 && (item.mask & LVIF_STATE))
-        SetState(item.iItem, item.state, item.stateMask);
-    return true;
-}
-
-bool ListViewHandle::GetRow(LVITEM& item) const {
-    if (item.iItem < 0 || item.iItem >= RowCount() || item.iSubItem < 0)
-        return false;
-    if (item.iSubItem > 0 && item.iSubItem >= ColumnCount())
-        return false;
-    if (item.mask & LVIF_TEXT)
-        item.pszText = ItemText(item.iItem, item.iSubItem).c_str();
-    if (item.mask & LVIF_PARAM)
-        item.lParam = Data(item.iItem);
-    if (item.mask & LVIF_STATE)
-        item.state = State(item.iItem) & item.stateMask;
-    return true;
-}
-
-bool ListViewHandle::SetItemText(int row, int subItem, const char* text) {
-    if (subItem > 0 && subItem >= ColumnCount())
-        return false;
-    return SetCellText(row, subItem, text != nullptr ? text : "");
-}
-
-// The same text again leaves the row on screen as it is: the model tells only of changes.
-void ListViewHandle::TextChanged(int row) {
-    RedrawRows(row, row);
-}
-
-void ListViewHandle::StateChanged(int row, UINT changed) {
-    if (changed & LVIS_SELECTED)
-        InvalidateRowState(row, ODA_SELECT);
-    if (changed & LVIS_FOCUSED)
-        InvalidateRowState(row, ODA_FOCUS);
-    if (changed & ~(LVIS_SELECTED | LVIS_FOCUSED))
-        RedrawRows(row, row);
-    if (m_inserting)
-        return;
-    NMLISTVIEW info;
-    info.hdr = {this, static_cast<UINT_PTR>(id), LVN_ITEMCHANGED};
-    info.iItem = row;
-    info.uNewState = State(row);
-    info.uOldState = info.uNewState ^ changed;
-    info.uChanged = LVIF_STATE;
-    info.lParam = Data(row);
-    NotifyParent(this, &info.hdr);
-}
-
-DWORD ListViewHandle::SetExtendedStyle(DWORD extended) {
-    const DWORD before = std::exchange(m_extendedStyle, extended);
-    // Rows that had no check box get an empty one.
-    if (HasCheckBoxes() && !(before & LVS_EX_CHECKBOXES)) {
-        for (int row = 0; row < RowCount(); ++row)
-            if ((State(row) & LVIS_STATEIMAGEMASK) == 0)
-                SetState(row, INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK);
-    }
-    if (before != extended)
-        InvalidateAll();
-    return before;
-}
-
-void ListViewHandle::ToggleCheck(int row) {
-    if (HasCheckBoxes() && row >= 0 && row < RowCount())
-        SetState(row, INDEXTOSTATEIMAGEMASK(Checked(row) ? 1 : 2), LVIS_STATEIMAGEMASK);
 }
 
 // ---- Geometry
@@ -300,51 +139,17 @@ int ListViewHandle::ScrollX() const {
     return View() != nullptr ? View()->horizontalScrollBar()->value() : 0;
 }
 
-int ListViewHandle::VisibleRows() const {
-    return std::max(1, (ClientArea().height() - HeaderHeight()) / RowHeight());
-}
-
 bool ListViewHandle::RowBounds(int row, QRect& bounds) const {
-    if (row < 0 || row >= RowCount())
+    RECT rect;
+    if (!RowRect(row, rect))
         return false;
-    bounds = QRect(-ScrollX(), HeaderHeight() + (row - TopRow()) * RowHeight(), ContentWidth(), RowHeight());
+    bounds = ToQRect(rect);
     return true;
 }
 
-bool ListViewHandle::RowRect(int row, RECT& bounds) const {
-    QRect rect;
-    if (!RowBounds(row, rect))
-        return false;
-    bounds = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
-    return true;
-}
-
-// The classic 13-pixel box, centred in the row's height at the start of the first column.
-QRect ListViewHandle::CheckBoxRect(int row) const {
-    QRect bounds;
-    if (!HasCheckBoxes() || !RowBounds(row, bounds))
-        return {};
-    const int size = std::min(13, bounds.height());
-    return {bounds.left() + 3, bounds.top() + (bounds.height() - size) / 2, size, size};
-}
-
-int ListViewHandle::RowAt(QPoint at) const {
-    if (at.y() < HeaderHeight())
-        return -1;
-    const int row = TopRow() + (at.y() - HeaderHeight()) / RowHeight();
-    QRect bounds;
-    return RowBounds(row, bounds) && bounds.contains(at) ? row : -1;
-}
-
-void ListViewHandle::EnsureVisible(int row) {
-    ListViewWidget* view = View();
-    if (view == nullptr || row < 0 || row >= RowCount())
-        return;
-    QScrollBar* bar = view->verticalScrollBar();
-    if (row < bar->value())
-        bar->setValue(row);
-    else if (row >= bar->value() + VisibleRows())
-        bar->setValue(row - VisibleRows() + 1);
+void ListViewHandle::SetTopRow(int row) {
+    if (ListViewWidget* view = View())
+        view->verticalScrollBar()->setValue(row);
 }
 
 // ---- Painting
@@ -373,29 +178,6 @@ void ListViewHandle::InvalidateRowState(int row, UINT action) {
     m_pending.region += area;
     m_pending.stateRows[row] |= action;
     View()->viewport()->update(area);
-}
-
-void ListViewHandle::InvalidateFrom(int row) {
-    const QRect client = ClientArea();
-    const int top = HeaderHeight() + (row - TopRow()) * RowHeight();
-    Invalidate(QRect(client.left(), top, client.width(), client.bottom() - top + 1), true);
-}
-
-void ListViewHandle::RedrawRows(int first, int last) {
-    QRect bounds;
-    for (int row = std::max(first, 0); row <= last && row < RowCount(); ++row) {
-        if (RowBounds(row, bounds))
-            Invalidate(bounds, true);
-    }
-}
-
-// The focused row, and the selected rows, look different with and without the focus.
-void ListViewHandle::InvalidateFocusLook() {
-    const int focused = NextRow(-1, LVNI_FOCUSED);
-    if (focused >= 0)
-        InvalidateRowState(focused, ODA_FOCUS);
-    for (int row = NextRow(-1, LVNI_SELECTED); row >= 0; row = NextRow(row, LVNI_SELECTED))
-        InvalidateRowState(row, ODA_SELECT);
 }
 
 void ListViewHandle::UpdateNow() {
@@ -449,67 +231,25 @@ void ListViewHandle::PaintRows() {
         const QRect stripe(client.left(), bounds.top(), client.width(), bounds.height());
         if (!region.intersects(stripe))
             continue;
+        const RECT rect{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
         if (!ownerDraw) {
-            PaintRowPlainly(dc, row, bounds);
+            PaintRowPlainly(dc, row, rect, focus);
             continue;
         }
         const auto stateRow = pending.stateRows.find(row);
         const bool onlyState = stateRow != pending.stateRows.end() && !pending.whole.intersects(stripe);
-        const UINT state = State(row);
-        DRAWITEMSTRUCT request;
-        request.CtlID = static_cast<UINT>(id);
-        request.itemID = static_cast<UINT>(row);
-        request.itemAction = onlyState ? stateRow->second : ODA_DRAWENTIRE;
-        request.itemState =
-            ((state & LVIS_SELECTED) ? ODS_SELECTED : 0) | ((state & LVIS_FOCUSED) && focus ? ODS_FOCUS : 0);
-        request.hwndItem = this;
-        request.hDC = &dc;
-        request.rcItem = {bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
-        request.itemData = static_cast<DWORD_PTR>(Data(row));
-        // Straight to the object's WindowProc, not DispatchToWindow: a failing handler ends
-        // the whole WM_PAINT, reported once, rather than every row.
-        CWnd* owner = CWnd::FromHandle(this);
-        const LRESULT drawn =
-            owner->WindowProc(WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&request));
+        const LRESULT drawn = AskOwnerToDraw(dc, row, rect, onlyState ? stateRow->second : ODA_DRAWENTIRE, focus);
         // The handler may have deleted rows.
         if (row >= RowCount())
             break;
         if (drawn == 0) // nobody draws the rows: the list does
-            PaintRowPlainly(dc, row, bounds);
+            PaintRowPlainly(dc, row, rect, focus);
     }
-}
-
-// Rows of a list that does not draw them itself: the texts on the window colour, or on
-// the highlight colour when selected.
-void ListViewHandle::PaintRowPlainly(DeviceContextHandle& dc, int row, const QRect& bounds) {
-    const UINT state = State(row);
-    const bool focus = View()->hasFocus();
-    const bool selected =
-        (state & LVIS_DROPHILITED) || ((state & LVIS_SELECTED) && (focus || (style & LVS_SHOWSELALWAYS)));
-    const COLORREF fill = !selected ? GetSysColor(COLOR_WINDOW)
-                          : focus   ? GetSysColor(COLOR_HIGHLIGHT)
-                                    : GetSysColor(COLOR_INACTIVECAPTION);
-    dc.Fill(bounds, fill);
-    dc.bkColor = fill;
-    dc.textColor = GetSysColor(selected && focus ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-    int left = bounds.left();
-    for (int column = 0; column < ColumnCount(); ++column) {
-        const int width = m_columns[static_cast<std::size_t>(column)].width;
-        // The check box stands before the label, inside the first column.
-        const int indent = column == 0 && HasCheckBoxes() ? CheckBoxRect(row).right() + 1 - left : 0;
-        const QRect cell(left + 2 + indent, bounds.top(), std::max(width - 4 - indent, 0), bounds.height());
-        dc.Text(DecodeText(ItemText(row, column)), cell, DT_VCENTER | DT_SINGLELINE);
-        left += width;
-    }
-    if (HasCheckBoxes())
-        PaintCheckBox(dc, row, Checked(row));
-    if ((state & LVIS_FOCUSED) && focus)
-        dc.InvertDottedOutline(bounds);
 }
 
 // A white box in a grey frame, ticked in the window text colour when checked.
 void ListViewHandle::PaintCheckBox(DeviceContextHandle& dc, int row, bool checked) {
-    const QRect box = CheckBoxRect(row);
+    const QRect box = ToQRect(CheckBoxRect(row));
     if (box.isEmpty())
         return;
     dc.Fill(box, GetSysColor(COLOR_WINDOW));

@@ -75,8 +75,9 @@ public:
     bool HasCheckBoxes() const { return (m_extendedStyle & LVS_EX_CHECKBOXES) != 0; }
     bool Checked(int row) const { return (State(row) & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2); }
     void ToggleCheck(int row);
-    // Where a row's check box is drawn, in client coordinates.
-    QRect CheckBoxRect(int row) const;
+    // Where a row's check box is drawn, in client coordinates; whether a point is on it.
+    RECT CheckBoxRect(int row) const;
+    bool OnCheckBox(int row, POINT at) const;
 
     // Geometry, in client coordinates
     QRect ClientArea() const;
@@ -87,7 +88,9 @@ public:
     int VisibleRows() const;
     bool RowBounds(int row, QRect& bounds) const;
     bool RowRect(int row, RECT& bounds) const; // the same, right and bottom exclusive
-    int RowAt(QPoint at) const;
+    int RowAt(POINT at) const;
+    int RowAt(QPoint at) const { return RowAt(POINT{at.x(), at.y()}); }
+    int ColumnAt(int x) const;
     void EnsureVisible(int row);
 
     // Painting
@@ -123,8 +126,18 @@ private:
     void InvalidateFrom(int row);
     void InvalidateFocusLook();
     void PaintRows();
-    void PaintRowPlainly(DeviceContextHandle& dc, int row, const QRect& bounds);
+    LRESULT AskOwnerToDraw(DeviceContextHandle& dc, int row, const RECT& bounds, UINT action, bool focus);
+    void PaintRowPlainly(DeviceContextHandle& dc, int row, const RECT& bounds, bool focus);
     void PaintCheckBox(DeviceContextHandle& dc, int row, bool checked);
+    // What the shared code (ListViewRows.cpp) asks of the widget.
+    bool HasWindow() const { return View() != nullptr; }
+    void ColumnsChanged();
+    void RowsInserted(int row);
+    void RowsDeleted(int row);
+    void SetTopRow(int row);
+    int AverageCharWidth() const;
+    HWND ShowEditor(int row, const RECT& area);
+    std::string CloseEditor();
     HWND AddChild(std::unique_ptr<WindowHandle> child, QWidget* childWidget, int childId, DWORD childStyle);
 
     HWND m_header = nullptr; // the registry owns the child windows

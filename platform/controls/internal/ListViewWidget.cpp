@@ -80,16 +80,6 @@ LabelEditor* ListViewWidget::Editor() {
     return m_editor;
 }
 
-int ListViewWidget::ColumnAt(int x) const {
-    int right = -horizontalScrollBar()->value();
-    for (int column = 0; column < m_list.ColumnCount(); ++column) {
-        right += m_list.Column(column)->width;
-        if (x < right)
-            return column;
-    }
-    return -1;
-}
-
 void ListViewWidget::MeasureFont() {
     const QFontMetrics metrics = fontMetrics();
     m_rowHeight = metrics.height() + 4;
@@ -190,12 +180,12 @@ void ListViewWidget::mousePressEvent(QMouseEvent* event) {
     const int row = m_list.RowAt(at);
     const bool wasCurrent = row >= 0 && (m_list.State(row) & kFocusedAndSelected) == kFocusedAndSelected;
     ClickRow(row, event->modifiers());
-    if (row >= 0 && m_list.CheckBoxRect(row).contains(at)) {
+    if (row >= 0 && m_list.OnCheckBox(row, {at.x(), at.y()})) {
         m_list.ToggleCheck(row);
         return;
     }
     if (wasCurrent && hadFocus && event->modifiers() == Qt::NoModifier && (m_list.style & LVS_EDITLABELS) &&
-        ColumnAt(at.x()) == 0) {
+        m_list.ColumnAt(at.x()) == 0) {
         // Editing starts only if no double-click follows.
         m_editCandidate = row;
         m_editTimer.start(QApplication::doubleClickInterval());
@@ -210,12 +200,12 @@ void ListViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     const int row = m_list.RowAt(at);
     ClickRow(row, event->modifiers());
     // The second click of a double-click on a check box turns it again, as the classic list does.
-    if (row >= 0 && m_list.CheckBoxRect(row).contains(at))
+    if (row >= 0 && m_list.OnCheckBox(row, {at.x(), at.y()}))
         m_list.ToggleCheck(row);
     NMITEMACTIVATE info;
     info.hdr = {&m_list, static_cast<UINT_PTR>(m_list.id), NM_DBLCLK};
     info.iItem = row;
-    info.iSubItem = row >= 0 ? std::max(ColumnAt(at.x()), 0) : 0;
+    info.iSubItem = row >= 0 ? std::max(m_list.ColumnAt(at.x()), 0) : 0;
     NotifyParent(&m_list, &info.hdr);
 }
 

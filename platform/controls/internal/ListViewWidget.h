@@ -41,7 +41,6 @@ public:
     LabelEditor* Editor();
     int HeaderHeight() const { return m_headerHeight; }
     int RowHeight() const { return m_rowHeight; }
-    int ColumnAt(int x) const;
 
     void SyncHeader();
     void UpdateScrollRanges();

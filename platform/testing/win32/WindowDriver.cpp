@@ -8,6 +8,7 @@
 #include "NativeTesting.h"
 #include "internal/ControlHandles.h"
 #include "internal/DialogWindow.h"
+#include "internal/DriverToolkit.h"
 #include "internal/ModalHooks.h"
 #include "internal/NativeControls.h"
 #include "internal/NativeWindow.h"
@@ -28,28 +29,6 @@ constexpr unsigned kVkSpace = 0x20;
 constexpr unsigned kVkUp = 0x26;
 constexpr unsigned kVkDown = 0x28;
 constexpr unsigned kVkEnd = 0x23;
-
-DialogHandle& ActiveHandle() {
-    CDialog* dialog = InnermostDialog();
-    DialogHandle* handle = dialog ? AsDialog(dialog->GetSafeHwnd()) : nullptr;
-    if (!handle)
-        throw std::logic_error("no dialog is running");
-    return *handle;
-}
-
-HWND Find(int id) {
-    DialogHandle& dialog = ActiveHandle();
-    if (id == kComboTextFieldId) {
-        HWND focused = FocusHandleFor(testnative::FocusWindow());
-        if (focused && focused->id == kComboTextFieldId)
-            return focused;
-    }
-    for (HWND control : dialog.children) {
-        if (control->id == id && control->native)
-            return control;
-    }
-    throw std::invalid_argument("the dialog has no control " + std::to_string(id));
-}
 
 HWND ComboField(HWND combo) {
     for (HWND child : combo->children) {
@@ -78,49 +57,17 @@ std::string ToUtf8(const std::wstring& text) {
     return EncodeText(text);
 }
 
-// An exception may not cross the system's message loop: a script's is kept, its dialog
-// ended, and RunModal throws it once the outermost run is over.
-std::exception_ptr g_scriptFailure;
-
-std::function<void(CDialog&)> Scripted(std::function<void(CDialog&)> script) {
-    return [script = std::move(script)](CDialog& dialog) {
-        if (HWND hWnd = dialog.GetSafeHwnd(); hWnd && hWnd->native)
-            testnative::Activate(hWnd->native);
-        try {
-            script(dialog);
-        } catch (...) {
-            if (!g_scriptFailure)
-                g_scriptFailure = std::current_exception();
-        }
-        if (const DialogHandle* handle = AsDialog(dialog.GetSafeHwnd()); handle && !handle->ended)
-            dialog.EndDialog(IDCANCEL);
-    };
-}
-
 } // namespace
 
+HWND FocusedHandle() {
+    return FocusHandleFor(testnative::FocusWindow());
+}
+
+void ActivateForScript(HWND dialog) {
+    testnative::Activate(dialog->native);
+}
+
 void StartApplication() {}
-
-int RunModal(CDialog& dialog, std::function<void()> script) {
-    StartApplication();
-    AddDialogShownHook(&dialog, Scripted([script = std::move(script)](CDialog&) { script(); }));
-    const int result = dialog.DoModal();
-    if (g_scriptFailure && !InnermostDialog())
-        std::rethrow_exception(std::exchange(g_scriptFailure, nullptr));
-    return result;
-}
-
-void OnNextDialog(std::function<void(CDialog&)> script) {
-    AddDialogShownHook(nullptr, Scripted(std::move(script)));
-}
-
-CDialog* ActiveDialog() {
-    return InnermostDialog();
-}
-
-CWnd* Control(int id) {
-    return CWnd::FromHandle(Find(id));
-}
 
 CWnd* FindByObjectName(const std::string& name) {
     int id = 0;
@@ -285,18 +232,6 @@ RECT WorkArea() {
     return {box.left, box.top, box.right, box.bottom};
 }
 
-int FocusedControlId() {
-    HWND focused = FocusHandleFor(testnative::FocusWindow());
-    return focused && !AsDialog(focused) ? focused->id : 0;
-}
-
-std::pair<int, int> EditSelection(int id) {
-    int start = 0;
-    int end = 0;
-    EditGetSel(Find(id), start, end);
-    return {start, end};
-}
-
 std::vector<std::string> MenuBarTitles() {
     std::vector<std::string> titles;
     for (const std::wstring& title : testnative::MenuBarTitles(ActiveHandle().native, false))
@@ -372,19 +307,6 @@ TextChangeCounter::TextChangeCounter(int id) : m_count(std::make_shared<int>(0))
 
 TextChangeCounter::~TextChangeCounter() {
     testnative::StopWatching(m_connection->edit);
-}
-
-MessageBoxRecorder::MessageBoxRecorder(int answer) {
-    SetMessageBoxHook([this, answer](const MessageBoxRequest& request) {
-        m_messages.push_back({request.text, request.caption, request.type, request.buttonTexts});
-        if (m_observer)
-            m_observer(m_messages.back());
-        return answer;
-    });
-}
-
-MessageBoxRecorder::~MessageBoxRecorder() {
-    SetMessageBoxHook({});
 }
 
 } // namespace kio::testing

@@ -12,18 +12,6 @@
 #include <QScreen>
 #include <QStringList>
 
-#include <cmath>
-
-int MulDiv(int a, int b, int c) {
-    if (c == 0)
-        return -1;
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = std::llabs(static_cast<long long>(c)) / 2;
-    const bool negative = (product < 0) != (c < 0);
-    const long long magnitude = (std::llabs(product) + half) / std::llabs(static_cast<long long>(c));
-    return static_cast<int>(negative ? -magnitude : magnitude);
-}
-
 QFont DialogFont(const char* faceName, int pointSize) {
     const QStringList installed = QFontDatabase::families();
     QStringList candidates{QString::fromUtf8(faceName ? faceName : ""), QStringLiteral("SimSun"),

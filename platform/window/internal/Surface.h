@@ -103,3 +103,6 @@ QColor ColorFromRef(COLORREF color);
 inline QRect ToQRect(const RECT& rect) {
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
+
+// A context on the window's client area (CClientDC), or for its WM_PAINT (CPaintDC).
+HDC NewWindowContext(CWnd* wnd, bool beginPaint);

@@ -1,6 +1,5 @@
-// Window handles on Qt widgets: the registry from widgets to handles, message delivery with
-// the current message, control notifications, and the toolkit events that become messages
-// for every window (WM_SIZE from resize events; WM_KILLFOCUS, WM_SETFOCUS and an edit's
+// Window handles on Qt widgets: what ties a handle to its widget, and the toolkit events that
+// become messages for every window (WM_SIZE from resize events; WM_KILLFOCUS, WM_SETFOCUS and an edit's
 // EN_SETFOCUS from QApplication::focusChanged, which Qt emits after the widget has taken the
 // focus, as the classic edit notifies its parent after its own focus handling).
 
@@ -11,27 +10,9 @@
 #include <QEvent>
 #include <QLineEdit>
 
-#include <exception>
-#include <unordered_map>
 #include <utility>
 
 namespace {
-
-struct Registry {
-    std::unordered_map<HWND, std::unique_ptr<WindowHandle>> handles;
-    std::unordered_map<const QWidget*, HWND> byWidget;
-};
-
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
-}
-
-bool IsLive(HWND hWnd) {
-    return hWnd && TheRegistry().handles.contains(hWnd);
-}
-
-const MSG* g_currentMessage = nullptr;
 
 class EventBridge final : public QObject {
 public:
@@ -56,7 +37,7 @@ private:
     // the handler may show a message box.
     static void NotifyComboKillFocus(HWND field) {
         HWND combo = field->parent;
-        if (!IsLive(combo) || !qobject_cast<QComboBox*>(combo->widget))
+        if (!IsLiveHandle(combo) || !qobject_cast<QComboBox*>(combo->widget))
             return;
         QWidget* widget = combo->widget;
         QMetaObject::invokeMethod(
@@ -70,12 +51,12 @@ private:
             return;
         if (lost)
             DispatchToWindow(lost, WM_KILLFOCUS, reinterpret_cast<WPARAM>(gained), 0);
-        if (IsLive(lost) && old && now && old->window() == now->window())
+        if (IsLiveHandle(lost) && old && now && old->window() == now->window())
             NotifyComboKillFocus(lost);
-        if (!IsLive(gained))
+        if (!IsLiveHandle(gained))
             return;
-        DispatchToWindow(gained, WM_SETFOCUS, reinterpret_cast<WPARAM>(IsLive(lost) ? lost : nullptr), 0);
-        if (IsLive(gained) && qobject_cast<QLineEdit*>(gained->widget))
+        DispatchToWindow(gained, WM_SETFOCUS, reinterpret_cast<WPARAM>(IsLiveHandle(lost) ? lost : nullptr), 0);
+        if (IsLiveHandle(gained) && qobject_cast<QLineEdit*>(gained->widget))
             NotifyParentCommand(gained, EN_SETFOCUS);
     }
 };
@@ -87,49 +68,10 @@ EventBridge* Bridge() {
     return bridge;
 }
 
-void SendDestroy(HWND hWnd) {
-    DispatchToWindow(hWnd, WM_DESTROY, 0, 0);
-    const std::vector<WindowHandle*> children = hWnd->children;
-    for (WindowHandle* child : children)
-        SendDestroy(child);
-}
-
-void Release(HWND hWnd) {
-    const std::vector<WindowHandle*> children = hWnd->children;
-    for (WindowHandle* child : children)
-        Release(child);
-    if (hWnd->attached)
-        hWnd->attached->m_hWnd = nullptr;
-    if (hWnd->wrapper)
-        hWnd->wrapper->m_hWnd = nullptr;
-    if (hWnd->parent)
-        std::erase(hWnd->parent->children, hWnd);
-    Registry& registry = TheRegistry();
-    registry.byWidget.erase(hWnd->widget.data());
-    registry.handles.erase(hWnd);
-}
-
-DispatchFailureHandler g_failureHandler = nullptr;
-
-void ReportFailure() {
-    if (g_failureHandler)
-        g_failureHandler();
-}
-
 } // namespace
-
-void SetDispatchFailureHandler(DispatchFailureHandler handler) {
-    g_failureHandler = handler;
-}
-
-WindowHandle::~WindowHandle() = default;
 
 LRESULT WindowHandle::ClassProc(UINT, WPARAM, LPARAM) {
     return 0;
-}
-
-std::unique_ptr<CWnd> WindowHandle::CreateWrapper() const {
-    return std::make_unique<CWnd>();
 }
 
 std::string WindowHandle::Text() const {
@@ -171,38 +113,13 @@ void WindowHandle::SetEnabled(bool enabled) {
         widget->setEnabled(enabled);
 }
 
-void SendSize(HWND hWnd) {
-    const RECT client = hWnd->ClientRect();
-    DispatchToWindow(
-        hWnd, WM_SIZE, SIZE_RESTORED,
-        MAKELPARAM(static_cast<WORD>(client.right - client.left), static_cast<WORD>(client.bottom - client.top)));
-}
-
-HWND RegisterHandle(std::unique_ptr<WindowHandle> handle) {
-    HWND hWnd = handle.get();
-    Registry& registry = TheRegistry();
-    registry.byWidget[hWnd->widget.data()] = hWnd;
-    registry.handles.emplace(hWnd, std::move(handle));
-    if (hWnd->parent)
-        hWnd->parent->children.push_back(hWnd);
+void AttachToolkitWindow(HWND hWnd) {
     if (hWnd->widget)
         hWnd->widget->installEventFilter(Bridge());
-    return hWnd;
 }
 
-void DestroyWindowTree(HWND hWnd) {
-    if (!IsLive(hWnd))
-        return;
-    SendDestroy(hWnd);
-    const QPointer<QWidget> widget = hWnd->widget;
-    Release(hWnd);
-    delete widget.data();
-}
-
-HWND HandleFromWidget(const QWidget* widget) {
-    const Registry& registry = TheRegistry();
-    const auto it = registry.byWidget.find(widget);
-    return it == registry.byWidget.end() ? nullptr : it->second;
+void DestroyToolkitWindow(const ToolkitWindow& window) {
+    delete window.data();
 }
 
 HWND FocusHandleFor(const QWidget* widget) {
@@ -218,45 +135,4 @@ HWND FocusHandleFor(const QWidget* widget) {
             return nullptr;
     }
     return nullptr;
-}
-
-LRESULT DispatchToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!IsLive(hWnd))
-        return 0;
-    const bool notification = message == WM_NOTIFY || (message == WM_COMMAND && lParam != 0);
-    if (notification && hWnd->holdsNotifications)
-        return 0;
-    CWnd* target = CWnd::FromHandle(hWnd);
-    const MSG current{hWnd, message, wParam, lParam};
-    const MSG* previous = std::exchange(g_currentMessage, &current);
-    LRESULT result = 0;
-    try {
-        result = target->WindowProc(message, wParam, lParam);
-    } catch (const std::exception&) {
-        g_currentMessage = previous;
-        ReportFailure();
-        return 0;
-    }
-    g_currentMessage = previous;
-    return result;
-}
-
-const MSG* CWnd::GetCurrentMessage() {
-    static const MSG none{};
-    return g_currentMessage ? g_currentMessage : &none;
-}
-
-void NotifyParentCommand(HWND control, UINT code) {
-    if (!IsLive(control) || !control->parent)
-        return;
-    DispatchToWindow(control->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control->id), static_cast<WORD>(code)),
-                     reinterpret_cast<LPARAM>(control));
-}
-
-LRESULT NotifyParent(HWND control, NMHDR* header) {
-    if (!IsLive(control) || !control->parent || !header)
-        return 0;
-    header->hwndFrom = control;
-    header->idFrom = static_cast<UINT_PTR>(static_cast<UINT>(control->id));
-    return DispatchToWindow(control->parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
 }

@@ -4,6 +4,7 @@
 // Only the layer's own sources include this.
 
 #include "Wnd.h"
+#include "internal/WindowRegistry.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -63,43 +64,29 @@ private:
     std::string m_text;
 };
 
-// Makes the handle known: HandleFromWidget finds it, the layer delivers WM_SIZE, WM_SETFOCUS
-// and WM_KILLFOCUS for its widget, and it joins its parent's children (template order is
-// the order of registration). The registry owns it until DestroyWindowTree.
-HWND RegisterHandle(std::unique_ptr<WindowHandle> handle);
-
-// WM_SIZE with the window's client size.
-void SendSize(HWND hWnd);
-
-// Sends WM_DESTROY to the window and then to its descendants, detaches their objects
-// (m_hWnd becomes null) and deletes handles and widgets.
-void DestroyWindowTree(HWND hWnd);
+// The toolkit's window behind a handle, for the shared registry (WindowRegistry.cpp): the
+// registry finds a handle by its widget, has the layer deliver WM_SIZE, WM_SETFOCUS and
+// WM_KILLFOCUS for it (AttachToolkitWindow), and deletes the widget with the handle.
+using ToolkitWindow = QPointer<QWidget>;
+inline ToolkitWindow ToolkitWindowOf(const WindowHandle& handle) {
+    return handle.widget;
+}
+inline const void* ToolkitKey(const WindowHandle& handle) {
+    return handle.widget.data();
+}
+void AttachToolkitWindow(HWND hWnd);
+inline void DetachToolkitWindow(HWND /*hWnd*/) {}
+void DestroyToolkitWindow(const ToolkitWindow& window);
+// Whether the window is shown (WS_VISIBLE of GetStyle).
+inline bool IsToolkitWindowShown(HWND hWnd) {
+    return hWnd->widget && !hWnd->widget->isHidden();
+}
 
 // The handle of a widget made by the layer, or null.
-HWND HandleFromWidget(const QWidget* widget);
+inline HWND HandleFromWidget(const QWidget* widget) {
+    return HandleFromToolkitWindow(widget);
+}
 
 // The handle that stands for a focused widget: the widget's own or its nearest registered
 // ancestor's; an editable combo box stands for its text field (control ID 1001).
 HWND FocusHandleFor(const QWidget* widget);
-
-// Delivers a message to the window's handling object (WindowProc), with it as the current
-// message for GetCurrentMessage and Default. An exception escaping a handler is reported
-// through the failure handler and the message's result is 0. A control notification to a
-// window that holds them is dropped (result 0).
-LRESULT DispatchToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Tells the user that a message handler failed. Windows cannot show a message box, so the
-// dialogs register one; until then a failure is only swallowed.
-using DispatchFailureHandler = void (*)();
-void SetDispatchFailureHandler(DispatchFailureHandler handler);
-
-// The top-level window whose own focus child GetFocus answers while no widget has the focus
-// and that window has never been active: the running dialog, which the dialogs tell.
-using PendingFocusWindow = HWND (*)();
-void SetPendingFocusWindow(PendingFocusWindow source);
-
-// Sends a control notification to the control's dialog: WM_COMMAND with the code, or
-// WM_NOTIFY with the header (hwndFrom and idFrom are filled in). Dropped while the dialog
-// holds its notifications.
-void NotifyParentCommand(HWND control, UINT code);
-LRESULT NotifyParent(HWND control, NMHDR* header);

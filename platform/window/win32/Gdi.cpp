@@ -19,16 +19,6 @@
 
 namespace {
 
-CBrush& NullBrush() {
-    static CBrush brush(true);
-    return brush;
-}
-
-CPen& NullPen() {
-    static CPen pen(NULL_PEN, 0, 0);
-    return pen;
-}
-
 native::Box ToBox(const RECT& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
 }
@@ -58,6 +48,8 @@ struct ImageContext : DeviceContextHandle {
     HWND window;
 };
 
+} // namespace
+
 HDC NewWindowContext(CWnd* wnd, bool beginPaint) {
     HWND hWnd = wnd != nullptr ? wnd->GetSafeHwnd() : nullptr;
     void* window = hWnd != nullptr ? hWnd->native : nullptr;
@@ -71,66 +63,9 @@ HDC NewWindowContext(CWnd* wnd, bool beginPaint) {
     return new WindowContext(native::WindowDC(window), window, nullptr);
 }
 
-} // namespace
-
-BOOL CPen::CreatePen(int style, int width, COLORREF color) {
-    m_style = style;
-    m_width = width;
-    m_color = color;
-    return TRUE;
-}
-
-CDC::~CDC() = default;
-
-CDC* CDC::FromHandle(HDC hdc) {
-    if (hdc == nullptr)
-        return nullptr;
-    if (!hdc->wrapper) {
-        hdc->wrapper = std::make_unique<CDC>();
-        hdc->wrapper->m_hDC = hdc;
-    }
-    return hdc->wrapper.get();
-}
-
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
     native::FillBox(m_hDC->native, ToBox(*rect), color);
     m_hDC->bkColor = color;
-}
-
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
-    const CRect rect(x, y, x + cx, y + cy);
-    FillSolidRect(rect, color);
-}
-
-COLORREF CDC::SetTextColor(COLORREF color) {
-    return std::exchange(m_hDC->textColor, color);
-}
-
-COLORREF CDC::SetBkColor(COLORREF color) {
-    return std::exchange(m_hDC->bkColor, color);
-}
-
-COLORREF CDC::GetBkColor() const {
-    return m_hDC->bkColor;
-}
-
-CPen* CDC::SelectObject(CPen* pen) {
-    return pen != nullptr ? std::exchange(m_hDC->pen, pen) : nullptr;
-}
-
-CBrush* CDC::SelectObject(CBrush* brush) {
-    return brush != nullptr ? std::exchange(m_hDC->brush, brush) : nullptr;
-}
-
-CGdiObject* CDC::SelectStockObject(int index) {
-    switch (index) {
-    case NULL_BRUSH:
-        return SelectObject(&NullBrush());
-    case NULL_PEN:
-        return SelectObject(&NullPen());
-    default:
-        return nullptr;
-    }
 }
 
 BOOL CDC::Rectangle(LPCRECT rect) {
@@ -138,11 +73,6 @@ BOOL CDC::Rectangle(LPCRECT rect) {
     native::Outline(m_hDC->native, ToBox(*rect), pen.Style(), pen.Width(), pen.Color(), pen.IsNull(),
                     m_hDC->brush->IsHollow());
     return TRUE;
-}
-
-BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
-    const CRect rect(left, top, right, bottom);
-    return Rectangle(rect);
 }
 
 void CDC::DrawFocusRect(LPCRECT rect) {
@@ -174,26 +104,6 @@ BOOL CDC::DrawIcon(int x, int y, HICON icon) {
         return FALSE;
     native::DrawIconAt(m_hDC->native, x, y, icon->icon);
     return TRUE;
-}
-
-CClientDC::CClientDC(CWnd* wnd) {
-    m_hDC = NewWindowContext(wnd, false);
-}
-
-CClientDC::~CClientDC() {
-    delete m_hDC;
-}
-
-CPaintDC::CPaintDC(CWnd* wnd) {
-    m_hDC = NewWindowContext(wnd, true);
-}
-
-CPaintDC::~CPaintDC() {
-    delete m_hDC;
-}
-
-CBitmap::~CBitmap() {
-    DeleteObject();
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {

@@ -1,5 +1,4 @@
-// Window handles on system windows: the registry from system windows to handles, message
-// delivery with the current message, and control notifications. The system's messages come
+// Window handles on system windows: what ties a handle to its system window. The system's messages come
 // through the bridge's sink: those the layer knows go to the handle's object (WindowProc),
 // the rest to the handle's NativeMessage and then to the window's own procedure.
 
@@ -9,40 +8,15 @@
 #include "internal/DropFilesInfo.h"
 #include "internal/NativeWindow.h"
 
-#include <exception>
-#include <unordered_map>
 #include <utility>
 
 namespace {
-
-struct Registry {
-    std::unordered_map<HWND, std::unique_ptr<WindowHandle>> handles;
-    std::unordered_map<void*, HWND> byNative;
-};
-
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
-}
-
-bool IsLive(HWND hWnd) {
-    return hWnd && TheRegistry().handles.contains(hWnd);
-}
-
-const MSG* g_currentMessage = nullptr;
-
-DispatchFailureHandler g_failureHandler = nullptr;
-
-void ReportFailure() {
-    if (g_failureHandler)
-        g_failureHandler();
-}
 
 std::intptr_t Sink(void* owner, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam, bool translated,
                    bool& handled) {
     HWND hWnd = static_cast<HWND>(owner);
     handled = false;
-    if (!IsLive(hWnd))
+    if (!IsLiveHandle(hWnd))
         return 0;
     if (!translated)
         return hWnd->NativeMessage(message, wParam, lParam, handled);
@@ -62,7 +36,7 @@ std::intptr_t Sink(void* owner, std::uint32_t message, std::uintptr_t wParam, st
     // A handler that did not call Default leaves the system's own handling undone; the
     // window's procedure still paints and keeps its focus state.
     if ((message == WM_PAINT || message == WM_SETFOCUS || message == WM_KILLFOCUS || message == WM_SIZE) &&
-        IsLive(hWnd)) {
+        IsLiveHandle(hWnd)) {
         bool called = false;
         const LRESULT original = native::CallOriginal(hWnd->native, message, called);
         if (called && message == WM_PAINT)
@@ -71,44 +45,11 @@ std::intptr_t Sink(void* owner, std::uint32_t message, std::uintptr_t wParam, st
     return result;
 }
 
-void SendDestroy(HWND hWnd) {
-    DispatchToWindow(hWnd, WM_DESTROY, 0, 0);
-    const std::vector<WindowHandle*> children = hWnd->children;
-    for (WindowHandle* child : children)
-        SendDestroy(child);
-}
-
-void Release(HWND hWnd) {
-    const std::vector<WindowHandle*> children = hWnd->children;
-    for (WindowHandle* child : children)
-        Release(child);
-    if (hWnd->attached)
-        hWnd->attached->m_hWnd = nullptr;
-    if (hWnd->wrapper)
-        hWnd->wrapper->m_hWnd = nullptr;
-    if (hWnd->parent)
-        std::erase(hWnd->parent->children, hWnd);
-    native::Unsubclass(hWnd->native);
-    Registry& registry = TheRegistry();
-    registry.byNative.erase(hWnd->native);
-    registry.handles.erase(hWnd);
-}
-
 } // namespace
-
-void SetDispatchFailureHandler(DispatchFailureHandler handler) {
-    g_failureHandler = handler;
-}
-
-WindowHandle::~WindowHandle() = default;
 
 LRESULT WindowHandle::ClassProc(UINT message, WPARAM, LPARAM) {
     bool called = false;
     return native::CallOriginal(native, message, called);
-}
-
-std::unique_ptr<CWnd> WindowHandle::CreateWrapper() const {
-    return std::make_unique<CWnd>();
 }
 
 std::string WindowHandle::Text() const {
@@ -149,39 +90,17 @@ void WindowHandle::SetEnabled(bool enabled) {
     native::Enable(native, enabled);
 }
 
-void SendSize(HWND hWnd) {
-    const RECT client = hWnd->ClientRect();
-    DispatchToWindow(
-        hWnd, WM_SIZE, SIZE_RESTORED,
-        MAKELPARAM(static_cast<WORD>(client.right - client.left), static_cast<WORD>(client.bottom - client.top)));
-}
-
-HWND RegisterHandle(std::unique_ptr<WindowHandle> handle) {
+void AttachToolkitWindow(HWND hWnd) {
     native::SetMessageSink(Sink);
-    HWND hWnd = handle.get();
-    Registry& registry = TheRegistry();
-    if (hWnd->native)
-        registry.byNative[hWnd->native] = hWnd;
-    registry.handles.emplace(hWnd, std::move(handle));
-    if (hWnd->parent)
-        hWnd->parent->children.push_back(hWnd);
     native::Subclass(hWnd->native, hWnd);
-    return hWnd;
 }
 
-void DestroyWindowTree(HWND hWnd) {
-    if (!IsLive(hWnd))
-        return;
-    SendDestroy(hWnd);
-    void* window = hWnd->native;
-    Release(hWnd);
+void DetachToolkitWindow(HWND hWnd) {
+    native::Unsubclass(hWnd->native);
+}
+
+void DestroyToolkitWindow(ToolkitWindow window) {
     native::Destroy(window);
-}
-
-HWND HandleFromNative(void* window) {
-    const Registry& registry = TheRegistry();
-    const auto it = registry.byNative.find(window);
-    return it == registry.byNative.end() ? nullptr : it->second;
 }
 
 HWND FocusHandleFor(void* window) {
@@ -190,45 +109,4 @@ HWND FocusHandleFor(void* window) {
             return hWnd;
     }
     return nullptr;
-}
-
-LRESULT DispatchToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!IsLive(hWnd))
-        return 0;
-    const bool notification = message == WM_NOTIFY || (message == WM_COMMAND && lParam != 0);
-    if (notification && hWnd->holdsNotifications)
-        return 0;
-    CWnd* target = CWnd::FromHandle(hWnd);
-    const MSG current{hWnd, message, wParam, lParam};
-    const MSG* previous = std::exchange(g_currentMessage, &current);
-    LRESULT result = 0;
-    try {
-        result = target->WindowProc(message, wParam, lParam);
-    } catch (const std::exception&) {
-        g_currentMessage = previous;
-        ReportFailure();
-        return 0;
-    }
-    g_currentMessage = previous;
-    return result;
-}
-
-const MSG* CWnd::GetCurrentMessage() {
-    static const MSG none{};
-    return g_currentMessage ? g_currentMessage : &none;
-}
-
-void NotifyParentCommand(HWND control, UINT code) {
-    if (!IsLive(control) || !control->parent)
-        return;
-    DispatchToWindow(control->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control->id), static_cast<WORD>(code)),
-                     reinterpret_cast<LPARAM>(control));
-}
-
-LRESULT NotifyParent(HWND control, NMHDR* header) {
-    if (!IsLive(control) || !control->parent || !header)
-        return 0;
-    header->hwndFrom = control;
-    header->idFrom = static_cast<UINT_PTR>(static_cast<UINT>(control->id));
-    return DispatchToWindow(control->parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
 }

@@ -15,15 +15,8 @@ void CWnd::SetToolTipText(const char* text) {
         native::SetToolTip(m_hWnd->native, DecodeText(text ? text : ""));
 }
 
-DWORD CWnd::GetStyle() const {
-    if (!m_hWnd)
-        return 0;
-    DWORD style = m_hWnd->style & ~(WS_VISIBLE | WS_DISABLED);
-    if (native::Visible(m_hWnd->native))
-        style |= WS_VISIBLE;
-    if (!m_hWnd->IsEnabled())
-        style |= WS_DISABLED;
-    return style;
+bool IsToolkitWindowShown(HWND hWnd) {
+    return native::Visible(hWnd->native);
 }
 
 BOOL CWnd::IsIconic() const {
@@ -35,16 +28,6 @@ CWnd* CWnd::SetFocus() {
     if (m_hWnd)
         native::Focus(m_hWnd->native);
     return previous;
-}
-
-namespace {
-
-PendingFocusWindow g_pendingFocusWindow = nullptr;
-
-} // namespace
-
-void SetPendingFocusWindow(PendingFocusWindow source) {
-    g_pendingFocusWindow = source;
 }
 
 CWnd* CWnd::GetFocus() {

@@ -6,9 +6,7 @@
 #include "ResourceTable.h"
 #include "internal/TextCodec.h"
 #include "internal/WindowHandle.h"
-
-// The control ID of a combo box's own text field.
-inline constexpr int kComboTextFieldId = 1001;
+#include <internal/ControlState.h>
 
 // Makes the control in the dialog's window at the pixel rectangle and registers its handle
 // (and, for an editable combo box, the handle of its text field, kComboTextFieldId). Not
@@ -38,19 +36,6 @@ struct ComboHandle : WindowHandle {
 private:
     std::vector<std::string> m_items; // the bytes of each entry, in list order
 };
-
-// Check state of a check box or radio button: 0, 1, or 2 (indeterminate); 0 for others.
-int ButtonCheck(HWND button);
-void SetButtonCheck(HWND button, int check);
-bool IsRadioButton(HWND control);
-
-// The bitmap a picture control (SS_BITMAP) shows; setting one returns the one before.
-HBITMAP SetStaticBitmap(HWND control, HBITMAP bitmap);
-HBITMAP StaticBitmap(HWND control);
-
-// Selection of an edit (the combo box's text field too); end -1 means the end of the text.
-void EditSetSel(HWND edit, int start, int end);
-void EditGetSel(HWND edit, int& start, int& end);
 
 // The list view of the template, its system window made in the dialog's at the pixel rectangle
 // (ListViewHandle.h); null when the system refuses the window.

@@ -84,7 +84,9 @@ public:
     bool HasCheckBoxes() const { return (m_extendedStyle & LVS_EX_CHECKBOXES) != 0; }
     bool Checked(int row) const { return (State(row) & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2); }
     void ToggleCheck(int row);
+    // Where a row's check box is drawn, in client coordinates; whether a point is on it.
     RECT CheckBoxRect(int row) const;
+    bool OnCheckBox(int row, POINT at) const;
 
     // Geometry, in client coordinates
     RECT ClientArea() const;
@@ -144,8 +146,18 @@ private:
     void InvalidateFrom(int row);
     void InvalidateFocusLook();
     void PaintRows();
+    LRESULT AskOwnerToDraw(DeviceContextHandle& dc, int row, const RECT& bounds, UINT action, bool focus);
     void PaintRowPlainly(DeviceContextHandle& dc, int row, const RECT& bounds, bool focus);
     void PaintCheckBox(DeviceContextHandle& dc, int row, bool checked);
+    // What the shared code (ListViewRows.cpp) asks of the system window.
+    bool HasWindow() const { return native != nullptr; }
+    void ColumnsChanged();
+    void RowsInserted(int row);
+    void RowsDeleted(int row);
+    void SetTopRow(int row);
+    int AverageCharWidth() const;
+    HWND ShowEditor(int row, const RECT& area);
+    std::string CloseEditor();
     HWND AddChild(std::unique_ptr<WindowHandle> child, void* childNative, int childId, DWORD childStyle);
 
     HWND m_header = nullptr; // the registry owns the child windows

@@ -23,3 +23,6 @@ struct DeviceContextHandle {
     POINT position;
     std::unique_ptr<CDC> wrapper; // the object CDC::FromHandle hands out
 };
+
+// A context on the window's client area (CClientDC), or for its WM_PAINT (CPaintDC).
+HDC NewWindowContext(CWnd* wnd, bool beginPaint);

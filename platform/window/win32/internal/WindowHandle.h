@@ -7,6 +7,7 @@
 
 #include "Wnd.h"
 #include "internal/TextCodec.h"
+#include "internal/WindowRegistry.h"
 
 #include <memory>
 #include <string>
@@ -78,43 +79,28 @@ protected:
     ShownText m_shown;
 };
 
-// Makes the handle known: its system window's messages reach the handle's object (the window
-// is subclassed), HandleFromNative finds it, and it joins its parent's children (template
-// order is the order of registration). The registry owns it until DestroyWindowTree.
-HWND RegisterHandle(std::unique_ptr<WindowHandle> handle);
-
-// WM_SIZE with the window's client size.
-void SendSize(HWND hWnd);
-
-// Sends WM_DESTROY to the window and then to its descendants, detaches their objects
-// (m_hWnd becomes null), deletes the handles and destroys the system window.
-void DestroyWindowTree(HWND hWnd);
+// The system window behind a handle, for the shared registry (WindowRegistry.cpp): the
+// registry finds a handle by its system window, subclasses the window so that its messages
+// reach the handle's object (AttachToolkitWindow), and destroys it with the handle.
+using ToolkitWindow = void*;
+inline ToolkitWindow ToolkitWindowOf(const WindowHandle& handle) {
+    return handle.native;
+}
+inline const void* ToolkitKey(const WindowHandle& handle) {
+    return handle.native;
+}
+void AttachToolkitWindow(HWND hWnd);
+void DetachToolkitWindow(HWND hWnd);
+void DestroyToolkitWindow(ToolkitWindow window);
+// Whether the system window is shown (WS_VISIBLE of GetStyle).
+bool IsToolkitWindowShown(HWND hWnd);
 
 // The handle of a system window made by the layer, or null.
-HWND HandleFromNative(void* native);
+inline HWND HandleFromNative(void* native) {
+    return HandleFromToolkitWindow(native);
+}
 
 // The handle that stands for a focused system window: its own or its nearest registered
 // ancestor's within the same top-level window; an editable combo box's text field is handle
 // 1001 of the combo box.
 HWND FocusHandleFor(void* native);
-
-// Delivers a message to the window's handling object (WindowProc), with it as the current
-// message for GetCurrentMessage and Default. An exception escaping a handler is reported
-// through the failure handler and the message's result is 0. A control notification to a
-// window that holds them is dropped (result 0).
-LRESULT DispatchToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Tells the user that a message handler failed; the dialogs register the message box.
-using DispatchFailureHandler = void (*)();
-void SetDispatchFailureHandler(DispatchFailureHandler handler);
-
-// The top-level window whose own focus child GetFocus answers while no window has the focus
-// and that window has never been active: the running dialog, which the dialogs tell.
-using PendingFocusWindow = HWND (*)();
-void SetPendingFocusWindow(PendingFocusWindow source);
-
-// Sends a control notification to the control's dialog: WM_COMMAND with the code, or
-// WM_NOTIFY with the header (hwndFrom and idFrom are filled in). Dropped while the dialog
-// holds its notifications.
-void NotifyParentCommand(HWND control, UINT code);
-LRESULT NotifyParent(HWND control, NMHDR* header);

@@ -5,5 +5,5 @@
 #include <vector>
 
 struct DropFilesInfo {
-    std::vector<std::string> paths; // UTF-8
+    std::vector<std::string> paths; // UTF-8 on Windows, the file system's bytes elsewhere
 };
