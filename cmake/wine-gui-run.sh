@@ -21,20 +21,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-display=$(head -n1 "$work/display")
-if [ -z "$display" ]; then
-    cat "$work/xvfb.log" >&2
-    echo "Xvfb did not start" >&2
-    exit 1
-fi
+start_wine_display || exit 1
 
 # Not exec: the X server and the Wine server end with the program.
 status=0
-KIO_WINE_DISPLAY=":$display" "$here/wine-run.sh" "$@" || status=$?
+"$here/wine-run.sh" "$@" || status=$?
 exit "$status"

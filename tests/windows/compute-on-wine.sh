@@ -21,20 +21,13 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-display=$(head -n1 "$work/display")
-[ -n "$display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export KIO_WINE_DISPLAY=":$display" KIO_WINE_BUILD_DIR=$build
+start_wine_display || fail "Xvfb did not start"
+export KIO_WINE_BUILD_DIR=$build
 
 "$run" "$make_fixture" "$work/data" || fail "the fixture could not be made"
 "$run" "$kio" "$work/data" >"$work/kio.log" 2>&1 &
 kio_pid=$!
-export DISPLAY=":$display" # for xdotool and xclip only
+export DISPLAY=$KIO_WINE_DISPLAY # for xdotool and xclip only
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^kio$' | head -n1) || true
 [ -n "$window" ] || fail "the kio window did not appear"
 xdotool windowfocus --sync "$window"

@@ -20,16 +20,8 @@ fail() {
     exit 1
 }
 
-# Xvfb chooses a free display number and writes it to file descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-display=$(head -n1 "$work/display")
-[ -n "$display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export KIO_WINE_DISPLAY=":$display" KIO_WINE_BUILD_DIR=$build
+start_wine_display || fail "Xvfb did not start"
+export KIO_WINE_BUILD_DIR=$build
 
 cd "$work"
 "$run" "$layout" || fail "the layout test failed"
