@@ -17,21 +17,11 @@ take_display_prefix() {
 }
 take_display_prefix
 
-# Starts an X server of its own for the window programs in `work` (Xvfb picks a free display
-# number and writes it to file descriptor 3): sets xvfb_pid and exports KIO_WINE_DISPLAY.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+# Starts an X server of its own for the window programs in `work`: sets xvfb_pid and exports
+# KIO_WINE_DISPLAY.
 start_wine_display() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    local display
-    display=$(head -n1 "$work/display")
-    if [ -z "$display" ]; then
-        cat "$work/xvfb.log" >&2
-        echo "Xvfb did not start" >&2
-        return 1
-    fi
-    export KIO_WINE_DISPLAY=":$display"
+    xvfb_start 1280x1024x24 || { echo "Xvfb did not start" >&2; return 1; }
+    export KIO_WINE_DISPLAY=$xvfb_display
 }

@@ -17,18 +17,11 @@ fail() {
     exit 1
 }
 
-# Xvfb chooses a free display number and writes it to file descriptor 3.
+source "$(dirname "${BASH_SOURCE[0]}")/../../cmake/xvfb.sh"
+
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    local display
-    display=$(head -n1 "$work/display")
-    [ -n "$display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-    export DISPLAY=":$display"
+    xvfb_start 1024x768x24 || fail "Xvfb did not start"
+    export DISPLAY=$xvfb_display
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
 }
