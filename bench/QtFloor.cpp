@@ -1,21 +1,30 @@
 // The toolkit's floor for the start-up figure: the least a Qt program does to show a dialog
 // like kio's and grab it. A QDialog with 56 plain widgets (labels, edits, buttons and combo
-// boxes, as many as the main form has controls, with Chinese texts as its have), as big as
-// the form, is shown modally, grabbed to the PNG file named on the command line once its first
-// paint is due, and the program quits. This is the one file in bench/ that uses Qt directly:
-// it is the baseline that kio's own start-up is measured against (bench/startup.sh).
+// boxes, as many as the main form has controls, with Chinese texts as its have) under a menu
+// bar of two menus, as big as the form and in the form's font, is shown modally, grabbed to the PNG file named on the
+// command line once its first paint is due, and the program quits. It loads the toolkit's
+// Chinese translations as kio does, so that the ratio measures kio's own cost. This is the one
+// file in bench/ that uses Qt directly: it is the baseline that kio's own start-up is measured
+// against (bench/startup.sh).
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,6 +51,17 @@ QWidget* MakeWidget(int index, QWidget* parent) {
     }
 }
 
+// The form's font: 宋体 9 pt, or the same stand-ins kio takes for it, in whole pixels.
+QFont FormFont() {
+    QFont font;
+    font.setStyleHint(QFont::Serif);
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")});
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int dpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+    font.setPixelSize((9 * dpi + 36) / 72);
+    return font;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -51,10 +71,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
 
     QDialog dialog;
+    dialog.setFont(FormFont());
     dialog.setWindowTitle(QStringLiteral("kio"));
     auto* layout = new QGridLayout(&dialog);
+    auto* menuBar = new QMenuBar(&dialog);
+    const std::pair<const char*, std::vector<const char*>> menus[] = {
+        {"文件 ", {"打开旧文件", "新建文件", "保存", "另存为"}}, {"系统", {"密码", "管理员"}}};
+    for (const auto& [title, items] : menus) {
+        QMenu* menu = menuBar->addMenu(QString::fromUtf8(title));
+        for (const char* item : items)
+            menu->addAction(QString::fromUtf8(item));
+    }
+    layout->setMenuBar(menuBar);
     for (int i = 0; i < kWidgetCount; ++i)
         layout->addWidget(MakeWidget(i, &dialog), i / kColumns, i % kColumns);
     dialog.resize(kWidth, kHeight);
