@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config          # compiler and build
+    lld                                       # links kio with its start-up code laid out together
     libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
     qt6-base-dev qt6-qpa-plugins              # the window toolkit and its xcb/offscreen platforms
     qt6-translations-l10n                     # Qt's Chinese standard buttons and folder chooser (run time)
