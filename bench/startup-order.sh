@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Writes app/startup-order.txt: the functions of kio that its start-up runs, in the order
-# callgrind first meets them, for the linker to lay out side by side. Run it on a build of the
+# Writes app/startup-order.txt: the functions of kio that its start-up runs, sorted by name so
+# that the list changes only when the code does, for the linker to lay out side by side. Run it on a build of the
 # default preset after changes to the start-up path, then rebuild kio; a list that no longer
 # matches the code costs only memory, never behaviour.
 #
@@ -29,7 +29,7 @@ list=$source_dir/app/startup-order.txt
     awk -v program="$kio" '
         /^ob=/ { object = substr($0, 4) }
         /^fn=/ { name = substr($0, 4)
-                 if (object == program && name !~ /^0x/ && !(name in seen)) { seen[name] = 1; print name } }
-    ' "$work/callgrind.out"
+                 if (object == program && name !~ /^0x/) print name }
+    ' "$work/callgrind.out" | LC_ALL=C sort -u
 } >"$list"
 echo "startup-order.sh: $(($(wc -l <"$list") - 1)) functions written to $list"
