@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -51,11 +52,18 @@ QWidget* MakeWidget(int index, QWidget* parent) {
     }
 }
 
-// The form's font: 宋体 9 pt, or the same stand-ins kio takes for it, in whole pixels.
+// The form's font: 宋体 9 pt, or the first installed of the stand-ins kio takes for it, in
+// whole pixels. Naming one installed family is the cheapest way for Qt to find the font.
 QFont FormFont() {
     QFont font;
     font.setStyleHint(QFont::Serif);
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")});
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")}) {
+        if (installed.contains(family)) {
+            font.setFamily(family);
+            break;
+        }
+    }
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int dpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
     font.setPixelSize((9 * dpi + 36) / 72);
