@@ -1,11 +1,11 @@
 // The toolkit's floor for the start-up figure: the least a Qt program does to show a dialog
 // like kio's and grab it. A QDialog with 56 plain widgets (labels, edits, buttons and combo
 // boxes, as many as the main form has controls, with Chinese texts as its have) under a menu
-// bar of two menus, as big as the form and in the form's font, is shown modally, grabbed to the PNG file named on the
-// command line once its first paint is due, and the program quits. It loads the toolkit's
-// Chinese translations as kio does, so that the ratio measures kio's own cost. This is the one
-// file in bench/ that uses Qt directly: it is the baseline that kio's own start-up is measured
-// against (bench/startup.sh).
+// bar of two menus, as big as the form and in the form's font, is shown modally, grabbed to
+// the PNG file named on the command line once its first paint is due, and the program quits.
+// It loads the toolkit's Chinese translations and writes the file as kio does, so that the
+// ratio measures kio's own cost. This is the one file in bench/ that uses Qt directly: it is
+// the baseline that kio's own start-up is measured against (bench/startup.sh).
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -103,7 +104,9 @@ int main(int argc, char** argv) {
     bool saved = false;
     QTimer::singleShot(0, &dialog, [&] {
         QCoreApplication::processEvents(); // let pending layout and paint requests settle
-        saved = dialog.grab().save(path, "PNG");
+        // Written as kio writes its screenshot: whole or not at all (QSaveFile flushes it to disk).
+        QSaveFile file(path);
+        saved = file.open(QIODevice::WriteOnly) && dialog.grab().save(&file, "PNG") && file.commit();
         dialog.reject();
     });
     dialog.exec();
