@@ -106,6 +106,66 @@ Significand RoundSignificant(double magnitude, int digitCount) {
     return longer;
 }
 
+__extension__ using Wide = unsigned __int128; // GCC and clang, on Linux and with mingw-w64
+
+constexpr int kWidePowers = 23;
+constexpr std::array<Wide, kWidePowers> kWidePowersOfTen = [] {
+    std::array<Wide, kWidePowers> powers{};
+    Wide power = 1;
+    for (Wide& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The rounding to 15 significant digits in exact integer arithmetic, for the values the screen
+// shows most (from about 1e-8 to 1e15). With the value as m / 2^shift, m * 10^k >> shift is the
+// value times 10^k without its fraction, and the bits shifted out are the fraction, so a tie
+// is seen exactly. Nothing outside that range.
+std::optional<Significand> ExactSignificant(double magnitude) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biasedExponent = static_cast<int>(bits >> 52);
+    const int shift = 1075 - biasedExponent;
+    constexpr int kMostShift = 80;
+    if (biasedExponent == 0 || shift <= 0 || shift > kMostShift)
+        return std::nullopt;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    constexpr std::uint64_t kLeast = 100'000'000'000'000; // the smallest 15-digit number
+    constexpr std::uint64_t kBeyond = kLeast * 10;
+    // floor(log10(2) * binary exponent), off by one at most; the loop corrects it.
+    int exponent = ((52 - shift) * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = kScreenPrecision - 1 - exponent;
+        if (k < 0 || k >= kWidePowers)
+            return std::nullopt;
+        const Wide scaled = Wide{mantissa} * kWidePowersOfTen[static_cast<std::size_t>(k)];
+        const Wide whole = scaled >> shift;
+        if (whole >= kBeyond) {
+            ++exponent;
+            continue;
+        }
+        if (whole < kLeast) {
+            --exponent;
+            continue;
+        }
+        // A fraction of a half or more rounds up: ties go away from zero.
+        const Wide fraction = scaled - (whole << shift);
+        auto rounded = static_cast<std::uint64_t>(whole) + (fraction >= Wide{1} << (shift - 1) ? 1 : 0);
+        if (rounded == kBeyond) {
+            rounded = kLeast;
+            ++exponent;
+        }
+        Significand result;
+        result.exponent = exponent;
+        result.digits.assign(kScreenPrecision, '0');
+        for (auto at = result.digits.rbegin(); at != result.digits.rend(); ++at, rounded /= 10)
+            *at = static_cast<char>('0' + rounded % 10);
+        return result;
+    }
+    return std::nullopt;
+}
+
 // decimals >= 1, so the text always keeps its decimal point.
 std::string RoundFixed(double magnitude, int decimals) {
     if (magnitude == 0.0 || !IsTie(magnitude, decimals))
@@ -258,32 +318,40 @@ std::string FormatScreenNumber(double value) {
     if (value == 0.0)
         return "0";
 
-    const auto [digits, exponent] = RoundSignificant(std::fabs(value), kScreenPrecision);
+    auto quick = ExactSignificant(std::fabs(value));
+    const auto [digits, exponent] = quick ? std::move(*quick) : RoundSignificant(std::fabs(value), kScreenPrecision);
     const std::string_view significant(digits.data(), digits.find_last_not_of('0') + 1);
-    std::string text = value < 0 ? "-" : "";
+    // Put together in place: a sign, 15 digits, a point and "e-308" at most.
+    std::array<char, 32> buffer;
+    char* out = buffer.data();
+    const auto put = [&out](std::string_view text) { out = std::copy(text.begin(), text.end(), out); };
+    if (value < 0)
+        *out++ = '-';
     if (exponent < -4 || exponent >= kScreenPrecision) {
-        text += significant.front();
+        *out++ = significant.front();
         if (significant.size() > 1) {
-            text += '.';
-            text += significant.substr(1);
+            *out++ = '.';
+            put(significant.substr(1));
         }
-        text += exponent < 0 ? "e-" : "e+";
-        const std::string power = std::to_string(std::abs(exponent));
-        text.append(power.size() < 3 ? 3 - power.size() : 0, '0');
-        text += power;
+        put(exponent < 0 ? "e-" : "e+");
+        // At least three digits; a double's exponent has no more.
+        const int power = std::abs(exponent);
+        *out++ = static_cast<char>('0' + power / 100);
+        *out++ = static_cast<char>('0' + power / 10 % 10);
+        *out++ = static_cast<char>('0' + power % 10);
     } else if (exponent >= 0) {
         const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-        text += std::string_view(digits).substr(0, integerDigits);
+        put(std::string_view(digits).substr(0, integerDigits));
         if (significant.size() > integerDigits) {
-            text += '.';
-            text += significant.substr(integerDigits);
+            *out++ = '.';
+            put(significant.substr(integerDigits));
         }
     } else {
-        text += "0.";
-        text.append(static_cast<std::size_t>(-exponent - 1), '0');
-        text += significant;
+        put("0.");
+        out = std::fill_n(out, -exponent - 1, '0');
+        put(significant);
     }
-    return text;
+    return {buffer.data(), out};
 }
 
 std::optional<double> ReadScreenNumber(std::string_view text) {
