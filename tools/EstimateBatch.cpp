@@ -11,6 +11,7 @@
 #include "TableFile.h"
 #include "Utf8Path.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -55,7 +56,9 @@ std::string Quoted(std::string_view text) {
 // Appends a comma and a CSV field, in quotes when it holds a comma, a quote or a line end.
 void AppendField(std::string& row, std::string_view text) {
     row += ',';
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // A plain scan: find_first_of looks each character up in the set, a call per character.
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(text.begin(), text.end(), special)) {
         row += text;
         return;
     }
