@@ -119,11 +119,28 @@ constexpr std::array<Wide, kWidePowers> kWidePowersOfTen = [] {
     return powers;
 }();
 
+constexpr std::string_view kDigitPairs =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the last count decimal digits of the value so that they end at end.
+void PutDigits(std::uint32_t value, char* end, int count) {
+    for (; count >= 2; count -= 2, value /= 100) {
+        const std::size_t pair = std::size_t{value % 100} * 2;
+        *--end = kDigitPairs[pair + 1];
+        *--end = kDigitPairs[pair];
+    }
+    if (count > 0)
+        *--end = static_cast<char>('0' + value % 10);
+}
+
 // The rounding to 15 significant digits in exact integer arithmetic, for the values the screen
 // shows most (from about 1e-8 to 1e15). With the value as m / 2^shift, m * 10^k >> shift is the
 // value times 10^k without its fraction, and the bits shifted out are the fraction, so a tie
-// is seen exactly. Nothing outside that range.
-std::optional<Significand> ExactSignificant(double magnitude) {
+// is seen exactly. The digits go into the buffer and the decimal exponent of the first is
+// returned; nothing outside that range.
+std::optional<int> ExactSignificant(double magnitude, std::array<char, kScreenPrecision>& digits) {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biasedExponent = static_cast<int>(bits >> 52);
     const int shift = 1075 - biasedExponent;
@@ -156,18 +173,50 @@ std::optional<Significand> ExactSignificant(double magnitude) {
             rounded = kLeast;
             ++exponent;
         }
-        Significand result;
-        result.exponent = exponent;
-        result.digits.assign(kScreenPrecision, '0');
-        for (auto at = result.digits.rbegin(); at != result.digits.rend(); ++at, rounded /= 10)
-            *at = static_cast<char>('0' + rounded % 10);
-        return result;
+        // Into the buffer, two digits a step in 32-bit halves: a string and 15 divisions of the
+        // whole by ten were most of the time here.
+        constexpr std::uint64_t kLowHalf = 100'000'000;
+        PutDigits(static_cast<std::uint32_t>(rounded % kLowHalf), digits.data() + digits.size(), 8);
+        PutDigits(static_cast<std::uint32_t>(rounded / kLowHalf), digits.data() + digits.size() - 8, 7);
+        return exponent;
     }
     return std::nullopt;
 }
 
+// The text of a value below 2^53 rounded to the decimals (at most 22) in exact integer
+// arithmetic, as ExactSignificant does; nothing for a larger or very small value, or one
+// with too many digits.
+std::optional<std::string> ExactFixed(double magnitude, int decimals) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biasedExponent = static_cast<int>(bits >> 52);
+    const int shift = 1075 - biasedExponent;
+    constexpr int kMostShift = 100;
+    if (biasedExponent == 0 || shift <= 0 || shift > kMostShift || decimals >= kWidePowers)
+        return std::nullopt;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const Wide scaled = Wide{mantissa} * kWidePowersOfTen[static_cast<std::size_t>(decimals)];
+    const Wide whole = scaled >> shift;
+    if (whole >= std::numeric_limits<std::uint64_t>::max())
+        return std::nullopt;
+    // A fraction of a half or more rounds up: ties go away from zero.
+    auto rounded = static_cast<std::uint64_t>(whole) + (scaled - (whole << shift) >= Wide{1} << (shift - 1) ? 1 : 0);
+    // Digits from the last: the decimals, the point, then the integer part (at least "0").
+    std::array<char, 64> buffer;
+    char* first = buffer.data() + buffer.size();
+    for (int i = 0; i < decimals; ++i, rounded /= 10)
+        *--first = static_cast<char>('0' + static_cast<int>(rounded % 10));
+    *--first = '.';
+    do {
+        *--first = static_cast<char>('0' + static_cast<int>(rounded % 10));
+        rounded /= 10;
+    } while (rounded != 0);
+    return std::string(first, buffer.data() + buffer.size());
+}
+
 // decimals >= 1, so the text always keeps its decimal point.
 std::string RoundFixed(double magnitude, int decimals) {
+    if (auto exact = ExactFixed(magnitude, decimals))
+        return std::move(*exact);
     if (magnitude == 0.0 || !IsTie(magnitude, decimals))
         return ToChars(magnitude, std::chars_format::fixed, decimals);
     std::string text = ToChars(magnitude, std::chars_format::fixed, decimals + 1);
@@ -192,8 +241,32 @@ bool IsDigit(char c) {
 
 // The longest number at the front of a text as strtod reads it, rewritten for from_chars:
 // no '+', exponent letter 'e'.
+// The scanned text, in place: it is never longer than the text read (an exponent's sign or
+// letter becomes at most as many characters), which is cut at kScreenNumberMaxChars.
+class ScannedText {
+public:
+    ScannedText& operator+=(char c) {
+        if (m_size < m_chars.size())
+            m_chars[m_size++] = c;
+        return *this;
+    }
+    ScannedText& operator+=(std::string_view text) {
+        for (const char c : text)
+            *this += c;
+        return *this;
+    }
+    const char* data() const { return m_chars.data(); }
+    std::size_t size() const { return m_size; }
+    char front() const { return m_chars.front(); }
+    operator std::string_view() const { return {m_chars.data(), m_size}; } // NOLINT(google-explicit-constructor)
+
+private:
+    std::array<char, kScreenNumberMaxChars + 1> m_chars{};
+    std::size_t m_size = 0;
+};
+
 struct ScannedNumber {
-    std::string text;
+    ScannedText text;
     std::size_t end = 0; // where the number ends in the scanned text
     bool negativeExponent = false;
 };
@@ -312,17 +385,32 @@ std::string FormatFixed(double value, int decimals) {
     return text;
 }
 
-std::string FormatScreenNumber(double value) {
-    if (!std::isfinite(value))
-        return NonFiniteText(value);
+namespace {
+
+// A sign, 15 digits, a point and "e-308" at most.
+using ScreenNumberBuffer = std::array<char, 32>;
+
+// FormatScreenNumber's text, in the buffer or a constant.
+std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer) {
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
     if (value == 0.0)
         return "0";
 
-    auto quick = ExactSignificant(std::fabs(value));
-    const auto [digits, exponent] = quick ? std::move(*quick) : RoundSignificant(std::fabs(value), kScreenPrecision);
-    const std::string_view significant(digits.data(), digits.find_last_not_of('0') + 1);
-    // Put together in place: a sign, 15 digits, a point and "e-308" at most.
-    std::array<char, 32> buffer;
+    std::array<char, kScreenPrecision> exactDigits;
+    Significand rounded;
+    std::string_view digits(exactDigits.data(), exactDigits.size());
+    int exponent = 0;
+    if (const auto exact = ExactSignificant(std::fabs(value), exactDigits)) {
+        exponent = *exact;
+    } else {
+        rounded = RoundSignificant(std::fabs(value), kScreenPrecision);
+        digits = rounded.digits;
+        exponent = rounded.exponent;
+    }
+    const std::string_view significant = digits.substr(0, digits.find_last_not_of('0') + 1);
     char* out = buffer.data();
     const auto put = [&out](std::string_view text) { out = std::copy(text.begin(), text.end(), out); };
     if (value < 0)
@@ -351,7 +439,19 @@ std::string FormatScreenNumber(double value) {
         out = std::fill_n(out, -exponent - 1, '0');
         put(significant);
     }
-    return {buffer.data(), out};
+    return {buffer.data(), static_cast<std::size_t>(out - buffer.data())};
+}
+
+} // namespace
+
+std::string FormatScreenNumber(double value) {
+    ScreenNumberBuffer buffer;
+    return std::string(ScreenNumberText(value, buffer));
+}
+
+void AppendScreenNumber(std::string& text, double value) {
+    ScreenNumberBuffer buffer;
+    text += ScreenNumberText(value, buffer);
 }
 
 std::optional<double> ReadScreenNumber(std::string_view text) {
