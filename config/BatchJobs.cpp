@@ -70,7 +70,9 @@ std::optional<Finding> SplitFields(std::string_view line, BatchFields& fields) {
             if (pos < line.size() && line[pos] != ',')
                 return Problem(FindingCode::TextAfterQuote, {std::to_string(pos + 1)});
         } else {
-            const std::size_t comma = std::min(line.find(',', pos), line.size());
+            std::size_t comma = pos; // fields are short: a loop, not a call to memchr
+            while (comma < line.size() && line[comma] != ',')
+                ++comma;
             field.append(StripBlanks(line.substr(pos, comma - pos))); // field is empty
             pos = comma;
         }
