@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -119,6 +120,9 @@ constexpr std::array<Wide, kWidePowers> kWidePowersOfTen = [] {
     return powers;
 }();
 
+// The 15 digits of a screen number with room behind them for copies of a constant size.
+using ScreenDigits = std::array<char, std::size_t{2} * kScreenPrecision>;
+
 constexpr std::string_view kDigitPairs =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -140,7 +144,7 @@ void PutDigits(std::uint32_t value, char* end, int count) {
 // value times 10^k without its fraction, and the bits shifted out are the fraction, so a tie
 // is seen exactly. The digits go into the buffer and the decimal exponent of the first is
 // returned; nothing outside that range.
-std::optional<int> ExactSignificant(double magnitude, std::array<char, kScreenPrecision>& digits) {
+std::optional<int> ExactSignificant(double magnitude, ScreenDigits& digits) {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biasedExponent = static_cast<int>(bits >> 52);
     const int shift = 1075 - biasedExponent;
@@ -176,8 +180,8 @@ std::optional<int> ExactSignificant(double magnitude, std::array<char, kScreenPr
         // Into the buffer, two digits a step in 32-bit halves: a string and 15 divisions of the
         // whole by ten were most of the time here.
         constexpr std::uint64_t kLowHalf = 100'000'000;
-        PutDigits(static_cast<std::uint32_t>(rounded % kLowHalf), digits.data() + digits.size(), 8);
-        PutDigits(static_cast<std::uint32_t>(rounded / kLowHalf), digits.data() + digits.size() - 8, 7);
+        PutDigits(static_cast<std::uint32_t>(rounded % kLowHalf), digits.data() + kScreenPrecision, 8);
+        PutDigits(static_cast<std::uint32_t>(rounded / kLowHalf), digits.data() + kScreenPrecision - 8, 7);
         return exponent;
     }
     return std::nullopt;
@@ -399,20 +403,27 @@ std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer) {
     if (value == 0.0)
         return "0";
 
-    std::array<char, kScreenPrecision> exactDigits;
-    Significand rounded;
-    std::string_view digits(exactDigits.data(), exactDigits.size());
+    // The 15 digits, with room behind them: runs of them are copied 15 bytes at a time, a
+    // copy of a constant size without a call, and only the part that counts is kept.
+    ScreenDigits digitBuffer{};
     int exponent = 0;
-    if (const auto exact = ExactSignificant(std::fabs(value), exactDigits)) {
+    if (const auto exact = ExactSignificant(std::fabs(value), digitBuffer)) {
         exponent = *exact;
     } else {
-        rounded = RoundSignificant(std::fabs(value), kScreenPrecision);
-        digits = rounded.digits;
+        const Significand rounded = RoundSignificant(std::fabs(value), kScreenPrecision);
+        std::copy(rounded.digits.begin(), rounded.digits.end(), digitBuffer.begin());
         exponent = rounded.exponent;
     }
+    const std::string_view digits(digitBuffer.data(), kScreenPrecision);
     const std::string_view significant = digits.substr(0, digits.find_last_not_of('0') + 1);
     char* out = buffer.data();
-    const auto put = [&out](std::string_view text) { out = std::copy(text.begin(), text.end(), out); };
+    // Within the buffers: a digit run starts at most 15 digits in and is written at most 17
+    // characters into the text (sign, 15 digits, point), which has room for 15 more.
+    const auto put = [&out, &digitBuffer](std::string_view run) {
+        const auto from = static_cast<std::size_t>(run.data() - digitBuffer.data());
+        std::memcpy(out, digitBuffer.data() + from, kScreenPrecision);
+        out += run.size();
+    };
     if (value < 0)
         *out++ = '-';
     if (exponent < -4 || exponent >= kScreenPrecision) {
@@ -421,7 +432,8 @@ std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer) {
             *out++ = '.';
             put(significant.substr(1));
         }
-        put(exponent < 0 ? "e-" : "e+");
+        *out++ = 'e';
+        *out++ = exponent < 0 ? '-' : '+';
         // At least three digits; a double's exponent has no more.
         const int power = std::abs(exponent);
         *out++ = static_cast<char>('0' + power / 100);
@@ -429,13 +441,14 @@ std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer) {
         *out++ = static_cast<char>('0' + power % 10);
     } else if (exponent >= 0) {
         const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-        put(std::string_view(digits).substr(0, integerDigits));
+        put(digits.substr(0, integerDigits));
         if (significant.size() > integerDigits) {
             *out++ = '.';
             put(significant.substr(integerDigits));
         }
     } else {
-        put("0.");
+        *out++ = '0';
+        *out++ = '.';
         out = std::fill_n(out, -exponent - 1, '0');
         put(significant);
     }
