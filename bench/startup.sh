@@ -3,6 +3,8 @@
 # starts, shows its dialog offscreen, grabs it to a PNG file and quits. They run alternately,
 # RUNS times each (default 20) after one warm-up run each, and the medians of wall time and
 # peak resident memory are reported with the ratios kio/floor.
+# Then the same for one kio-estimate run on the demo job against cat of the two files it reads
+# (kio.ini and the selected speed table): kio-estimate/cat.
 #
 #   bench/startup.sh [BUILD-DIR]      (default: build/default)
 #
@@ -14,8 +16,9 @@ build=$(realpath "${1:-build/default}")
 runs=${RUNS:-20}
 kio=$build/app/kio
 floor=$build/bench/kio_bench_qt_floor
+estimate=$build/tools/kio-estimate
 demo=$build/examples
-for f in "$kio" "$floor" "$demo/kio.ini"; do
+for f in "$kio" "$floor" "$estimate" "$demo/kio.ini"; do
     [ -e "$f" ] || { echo "startup.sh: missing $f (build the default targets first)" >&2; exit 1; }
 done
 [ -x /usr/bin/time ] || { echo "startup.sh: /usr/bin/time is missing (Debian package 'time')" >&2; exit 1; }
@@ -45,11 +48,24 @@ measure() {
 run_kio() { measure "$1" "$kio" --screenshot "$work/kio.png" "$work/demo"; }
 run_floor() { measure "$1" "$floor" "$work/floor.png"; }
 
+# The README's example job; its text output's first line names the table it read.
+job=(--dir "$work/demo" --length 100 --corners 4 --holes 1)
+table=$("$estimate" "${job[@]}" | sed -n 's/^table: //p')
+[ -f "$work/demo/$table" ] || { echo "startup.sh: kio-estimate named no table of the demo folder" >&2; exit 1; }
+run_estimate() { measure "$1" "$estimate" "${job[@]}"; }
+run_cat() { measure "$1" cat "$work/demo/kio.ini" "$work/demo/$table"; }
+
 run_kio "$work/warm-up"
 run_floor "$work/warm-up"
 for ((i = 0; i < runs; i++)); do
     run_kio "$work/kio"
     run_floor "$work/floor"
+done
+run_estimate "$work/warm-up"
+run_cat "$work/warm-up"
+for ((i = 0; i < runs; i++)); do
+    run_estimate "$work/estimate"
+    run_cat "$work/cat"
 done
 
 median() { # column of the file
@@ -60,8 +76,16 @@ kio_ms=$(median "$work/kio" 1)
 kio_kb=$(median "$work/kio" 2)
 floor_ms=$(median "$work/floor" 1)
 floor_kb=$(median "$work/floor" 2)
+estimate_ms=$(median "$work/estimate" 1)
+estimate_kb=$(median "$work/estimate" 2)
+cat_ms=$(median "$work/cat" 1)
+cat_kb=$(median "$work/cat" 2)
 echo "start-up, $runs runs each, alternately, medians (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
 printf '%-8s %10s %14s\n' "" "wall ms" "peak RSS KiB"
 printf '%-8s %10s %14s\n' kio "$kio_ms" "$kio_kb" floor "$floor_ms" "$floor_kb"
 awk -v a="$kio_ms" -v b="$floor_ms" -v c="$kio_kb" -v d="$floor_kb" \
-    'BEGIN { printf "ratio    %10.2f %14.2f   (kio/floor; goal: at most 1.2)\n", a / b, c / d }'
+    'BEGIN { printf "ratio    %10.2f %14.2f   (kio/floor; goal: at most 1.05)\n", a / b, c / d }'
+echo
+printf '%-8s %10s %14s\n' estimate "$estimate_ms" "$estimate_kb" cat "$cat_ms" "$cat_kb"
+awk -v a="$estimate_ms" -v b="$cat_ms" -v c="$estimate_kb" -v d="$cat_kb" \
+    'BEGIN { printf "ratio    %10.2f %14.2f   (kio-estimate/cat; goal: at most 1.2)\n", a / b, c / d }'

@@ -70,8 +70,10 @@ std::optional<Finding> SplitFields(std::string_view line, BatchFields& fields) {
             if (pos < line.size() && line[pos] != ',')
                 return Problem(FindingCode::TextAfterQuote, {std::to_string(pos + 1)});
         } else {
-            const std::size_t comma = std::min(line.find(',', pos), line.size());
-            field.assign(StripBlanks(line.substr(pos, comma - pos)));
+            std::size_t comma = pos; // fields are short: a loop, not a call to memchr
+            while (comma < line.size() && line[comma] != ',')
+                ++comma;
+            field.append(StripBlanks(line.substr(pos, comma - pos))); // field is empty
             pos = comma;
         }
         if (pos >= line.size())
@@ -89,9 +91,7 @@ std::optional<Finding> PlaceFields(const BatchLayout& layout, BatchFields& field
     if (fields.splitCount < expected)
         return Problem(FindingCode::TooFewColumns, {std::to_string(fields.splitCount), std::to_string(expected)});
     for (std::size_t i = 0; i < expected; ++i) {
-        if (layout.fields[i] != Unnamed) {
-            fields.text[Index(layout.fields[i])] = fields.split[i];
-        } else if (!fields.split[i].empty()) {
+        if (layout.fields[i] == Unnamed && !fields.split[i].empty()) {
             // Something under no name: the columns have shifted, as with one field too many.
             std::size_t named = expected;
             while (named > 0 && layout.fields[named - 1] == Unnamed)
@@ -103,6 +103,12 @@ std::optional<Finding> PlaceFields(const BatchLayout& layout, BatchFields& field
                            {std::to_string(std::max(used, named + 1)), std::to_string(named)});
         }
     }
+    // Swapped, not copied: the split strings are refilled on the next line, and keep their
+    // buffers.
+    for (std::size_t i = 0; i < expected; ++i) {
+        if (layout.fields[i] != Unnamed)
+            fields.text[Index(layout.fields[i])].swap(fields.split[i]);
+    }
     fields.placed = true;
     return std::nullopt;
 }
@@ -111,7 +117,11 @@ bool LooksLikeNumber(std::string_view text) {
     if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '+' ||
                           text.front() == '-' || text.front() == '.'))
         return false;
-    return text.find_first_not_of("0123456789+-.eEdD \t") == std::string_view::npos;
+    // A plain scan: find_first_not_of looks each character up in the set, a call per character.
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E' || c == 'd' ||
+               c == 'D' || c == ' ' || c == '\t';
+    });
 }
 
 std::optional<double> ReadNumber(std::string_view column, std::string_view text, std::vector<Finding>& problems) {

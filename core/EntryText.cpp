@@ -1,5 +1,8 @@
 #include "EntryText.h"
 
+#include <cstdint>
+#include <cstring>
+
 #ifdef _WIN32
 #include "Utf8Path.h"
 
@@ -177,8 +180,25 @@ bool IsUtf8(std::string_view bytes) {
 }
 
 void TextEncodingCheck::Add(std::string_view bytes) {
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
+    constexpr std::size_t kWord = 8;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    for (std::size_t at = 0; at < bytes.size();) {
+        // Past the head, nothing but the count changes for the rest once the text is no UTF-8,
+        // nor for ASCII between sequences: that is taken eight bytes a step.
+        if (m_seen >= 3 && !m_valid) {
+            m_seen += bytes.size() - at;
+            return;
+        }
+        if (m_seen >= 3 && m_pending == 0 && bytes.size() - at >= kWord) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + at, kWord);
+            if ((word & kHighBits) == 0) {
+                m_seen += kWord;
+                at += kWord;
+                continue;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(bytes[at++]);
         if (m_seen < 3) {
             m_head[m_seen] = byte;
             m_bom = m_seen == 2 && m_head[0] == 0xEF && m_head[1] == 0xBB && m_head[2] == 0xBF;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -106,8 +107,120 @@ Significand RoundSignificant(double magnitude, int digitCount) {
     return longer;
 }
 
+__extension__ using Wide = unsigned __int128; // GCC and clang, on Linux and with mingw-w64
+
+constexpr int kWidePowers = 23;
+constexpr std::array<Wide, kWidePowers> kWidePowersOfTen = [] {
+    std::array<Wide, kWidePowers> powers{};
+    Wide power = 1;
+    for (Wide& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The 15 digits of a screen number with room behind them for copies of a constant size.
+using ScreenDigits = std::array<char, std::size_t{2} * kScreenPrecision>;
+
+constexpr std::string_view kDigitPairs =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the last count decimal digits of the value so that they end at end.
+void PutDigits(std::uint32_t value, char* end, int count) {
+    for (; count >= 2; count -= 2, value /= 100) {
+        const std::size_t pair = std::size_t{value % 100} * 2;
+        *--end = kDigitPairs[pair + 1];
+        *--end = kDigitPairs[pair];
+    }
+    if (count > 0)
+        *--end = static_cast<char>('0' + value % 10);
+}
+
+// The rounding to 15 significant digits in exact integer arithmetic, for the values the screen
+// shows most (from about 1e-8 to 1e15). With the value as m / 2^shift, m * 10^k >> shift is the
+// value times 10^k without its fraction, and the bits shifted out are the fraction, so a tie
+// is seen exactly. The digits go into the buffer and the decimal exponent of the first is
+// returned; nothing outside that range.
+std::optional<int> ExactSignificant(double magnitude, ScreenDigits& digits) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biasedExponent = static_cast<int>(bits >> 52);
+    const int shift = 1075 - biasedExponent;
+    constexpr int kMostShift = 80;
+    if (biasedExponent == 0 || shift <= 0 || shift > kMostShift)
+        return std::nullopt;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    constexpr std::uint64_t kLeast = 100'000'000'000'000; // the smallest 15-digit number
+    constexpr std::uint64_t kBeyond = kLeast * 10;
+    // floor(log10(2) * binary exponent), off by one at most; the loop corrects it.
+    int exponent = ((52 - shift) * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = kScreenPrecision - 1 - exponent;
+        if (k < 0 || k >= kWidePowers)
+            return std::nullopt;
+        const Wide scaled = Wide{mantissa} * kWidePowersOfTen[static_cast<std::size_t>(k)];
+        const Wide whole = scaled >> shift;
+        if (whole >= kBeyond) {
+            ++exponent;
+            continue;
+        }
+        if (whole < kLeast) {
+            --exponent;
+            continue;
+        }
+        // A fraction of a half or more rounds up: ties go away from zero.
+        const Wide fraction = scaled - (whole << shift);
+        auto rounded = static_cast<std::uint64_t>(whole) + (fraction >= Wide{1} << (shift - 1) ? 1 : 0);
+        if (rounded == kBeyond) {
+            rounded = kLeast;
+            ++exponent;
+        }
+        // Into the buffer, two digits a step in 32-bit halves: a string and 15 divisions of the
+        // whole by ten were most of the time here.
+        constexpr std::uint64_t kLowHalf = 100'000'000;
+        PutDigits(static_cast<std::uint32_t>(rounded % kLowHalf), digits.data() + kScreenPrecision, 8);
+        PutDigits(static_cast<std::uint32_t>(rounded / kLowHalf), digits.data() + kScreenPrecision - 8, 7);
+        return exponent;
+    }
+    return std::nullopt;
+}
+
+// The text of a value below 2^53 rounded to the decimals (at most 22) in exact integer
+// arithmetic, as ExactSignificant does; nothing for a larger or very small value, or one
+// with too many digits.
+std::optional<std::string> ExactFixed(double magnitude, int decimals) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biasedExponent = static_cast<int>(bits >> 52);
+    const int shift = 1075 - biasedExponent;
+    constexpr int kMostShift = 100;
+    if (biasedExponent == 0 || shift <= 0 || shift > kMostShift || decimals >= kWidePowers)
+        return std::nullopt;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const Wide scaled = Wide{mantissa} * kWidePowersOfTen[static_cast<std::size_t>(decimals)];
+    const Wide whole = scaled >> shift;
+    if (whole >= std::numeric_limits<std::uint64_t>::max())
+        return std::nullopt;
+    // A fraction of a half or more rounds up: ties go away from zero.
+    auto rounded = static_cast<std::uint64_t>(whole) + (scaled - (whole << shift) >= Wide{1} << (shift - 1) ? 1 : 0);
+    // Digits from the last: the decimals, the point, then the integer part (at least "0").
+    std::array<char, 64> buffer;
+    char* first = buffer.data() + buffer.size();
+    for (int i = 0; i < decimals; ++i, rounded /= 10)
+        *--first = static_cast<char>('0' + static_cast<int>(rounded % 10));
+    *--first = '.';
+    do {
+        *--first = static_cast<char>('0' + static_cast<int>(rounded % 10));
+        rounded /= 10;
+    } while (rounded != 0);
+    return std::string(first, buffer.data() + buffer.size());
+}
+
 // decimals >= 1, so the text always keeps its decimal point.
 std::string RoundFixed(double magnitude, int decimals) {
+    if (auto exact = ExactFixed(magnitude, decimals))
+        return std::move(*exact);
     if (magnitude == 0.0 || !IsTie(magnitude, decimals))
         return ToChars(magnitude, std::chars_format::fixed, decimals);
     std::string text = ToChars(magnitude, std::chars_format::fixed, decimals + 1);
@@ -132,8 +245,32 @@ bool IsDigit(char c) {
 
 // The longest number at the front of a text as strtod reads it, rewritten for from_chars:
 // no '+', exponent letter 'e'.
+// The scanned text, in place: it is never longer than the text read (an exponent's sign or
+// letter becomes at most as many characters), which is cut at kScreenNumberMaxChars.
+class ScannedText {
+public:
+    ScannedText& operator+=(char c) {
+        if (m_size < m_chars.size())
+            m_chars[m_size++] = c;
+        return *this;
+    }
+    ScannedText& operator+=(std::string_view text) {
+        for (const char c : text)
+            *this += c;
+        return *this;
+    }
+    const char* data() const { return m_chars.data(); }
+    std::size_t size() const { return m_size; }
+    char front() const { return m_chars.front(); }
+    operator std::string_view() const { return {m_chars.data(), m_size}; } // NOLINT(google-explicit-constructor)
+
+private:
+    std::array<char, kScreenNumberMaxChars + 1> m_chars{};
+    std::size_t m_size = 0;
+};
+
 struct ScannedNumber {
-    std::string text;
+    ScannedText text;
     std::size_t end = 0; // where the number ends in the scanned text
     bool negativeExponent = false;
 };
@@ -252,38 +389,82 @@ std::string FormatFixed(double value, int decimals) {
     return text;
 }
 
-std::string FormatScreenNumber(double value) {
-    if (!std::isfinite(value))
-        return NonFiniteText(value);
+namespace {
+
+// A sign, 15 digits, a point and "e-308" at most.
+using ScreenNumberBuffer = std::array<char, 32>;
+
+// FormatScreenNumber's text, in the buffer or a constant.
+std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer) {
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
     if (value == 0.0)
         return "0";
 
-    const auto [digits, exponent] = RoundSignificant(std::fabs(value), kScreenPrecision);
-    const std::string_view significant(digits.data(), digits.find_last_not_of('0') + 1);
-    std::string text = value < 0 ? "-" : "";
+    // The 15 digits, with room behind them: runs of them are copied 15 bytes at a time, a
+    // copy of a constant size without a call, and only the part that counts is kept.
+    ScreenDigits digitBuffer{};
+    int exponent = 0;
+    if (const auto exact = ExactSignificant(std::fabs(value), digitBuffer)) {
+        exponent = *exact;
+    } else {
+        const Significand rounded = RoundSignificant(std::fabs(value), kScreenPrecision);
+        std::copy(rounded.digits.begin(), rounded.digits.end(), digitBuffer.begin());
+        exponent = rounded.exponent;
+    }
+    const std::string_view digits(digitBuffer.data(), kScreenPrecision);
+    const std::string_view significant = digits.substr(0, digits.find_last_not_of('0') + 1);
+    char* out = buffer.data();
+    // Within the buffers: a digit run starts at most 15 digits in and is written at most 17
+    // characters into the text (sign, 15 digits, point), which has room for 15 more.
+    const auto put = [&out, &digitBuffer](std::string_view run) {
+        const auto from = static_cast<std::size_t>(run.data() - digitBuffer.data());
+        std::memcpy(out, digitBuffer.data() + from, kScreenPrecision);
+        out += run.size();
+    };
+    if (value < 0)
+        *out++ = '-';
     if (exponent < -4 || exponent >= kScreenPrecision) {
-        text += significant.front();
+        *out++ = significant.front();
         if (significant.size() > 1) {
-            text += '.';
-            text += significant.substr(1);
+            *out++ = '.';
+            put(significant.substr(1));
         }
-        text += exponent < 0 ? "e-" : "e+";
-        const std::string power = std::to_string(std::abs(exponent));
-        text.append(power.size() < 3 ? 3 - power.size() : 0, '0');
-        text += power;
+        *out++ = 'e';
+        *out++ = exponent < 0 ? '-' : '+';
+        // At least three digits; a double's exponent has no more.
+        const int power = std::abs(exponent);
+        *out++ = static_cast<char>('0' + power / 100);
+        *out++ = static_cast<char>('0' + power / 10 % 10);
+        *out++ = static_cast<char>('0' + power % 10);
     } else if (exponent >= 0) {
         const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-        text += std::string_view(digits).substr(0, integerDigits);
+        put(digits.substr(0, integerDigits));
         if (significant.size() > integerDigits) {
-            text += '.';
-            text += significant.substr(integerDigits);
+            *out++ = '.';
+            put(significant.substr(integerDigits));
         }
     } else {
-        text += "0.";
-        text.append(static_cast<std::size_t>(-exponent - 1), '0');
-        text += significant;
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -exponent - 1, '0');
+        put(significant);
     }
-    return text;
+    return {buffer.data(), static_cast<std::size_t>(out - buffer.data())};
+}
+
+} // namespace
+
+std::string FormatScreenNumber(double value) {
+    ScreenNumberBuffer buffer;
+    return std::string(ScreenNumberText(value, buffer));
+}
+
+void AppendScreenNumber(std::string& text, double value) {
+    ScreenNumberBuffer buffer;
+    text += ScreenNumberText(value, buffer);
 }
 
 std::optional<double> ReadScreenNumber(std::string_view text) {

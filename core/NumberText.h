@@ -19,6 +19,8 @@ std::string FormatFixed(double value, int decimals);
 // "%.*g" with precision 15, three-digit exponents (1e+015, 2.5e-005); negative zero is "0".
 // Non-finite values are written "inf", "-inf" and "nan", which ReadScreenNumber refuses.
 std::string FormatScreenNumber(double value);
+// FormatScreenNumber's text appended, without a string of its own.
+void AppendScreenNumber(std::string& text, double value);
 
 // The screen's number read rule over an edit's text: at most its first 31 characters,
 // leading blanks and tabs (then any white space, as strtod skips it), an optional sign,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace kio {
 
@@ -13,6 +14,11 @@ constexpr std::size_t kValueBytes = 8;
 
 // The file stores little-endian values whatever the byte order of the machine.
 double ValueAt(const std::uint8_t* bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        double value = 0; // one load: the compiler does not make one of the loop below
+        std::memcpy(&value, bytes, kValueBytes);
+        return value;
+    }
     std::uint64_t bits = 0;
     for (std::size_t i = 0; i < kValueBytes; ++i)
         bits |= std::uint64_t{bytes[i]} << (8 * i);

@@ -18,18 +18,17 @@ std::optional<UnusualSpeed> CheckSpeed(double speed, double limit) {
 }
 
 std::vector<UnusualSpeedAt> FindUnusualSpeeds(const SpeedTable& table, double limit) {
+    // The values lie record after record in trim, opening, thickness order, so one pass over
+    // them finds the speeds in that order.
     std::vector<UnusualSpeedAt> found;
-    for (int trim = 0; trim < kTrimCount; ++trim) {
-        for (int opening = 0; opening < kOpeningCount; ++opening) {
-            for (int thickness = 0; thickness < kThicknessCount; ++thickness) {
-                const PassSpeeds speeds = *table.Record(trim, opening, thickness);
-                for (int pass = 0; pass < kPassCount; ++pass) {
-                    const double speed = speeds[static_cast<std::size_t>(pass)];
-                    if (const auto kind = CheckSpeed(speed, limit)) {
-                        found.push_back({trim, opening, thickness, pass, speed, *kind});
-                    }
-                }
-            }
+    for (std::size_t element = 0; element < kValueCount; ++element) {
+        const double speed = table.Value(element);
+        if (const auto kind = CheckSpeed(speed, limit)) {
+            const auto record = static_cast<int>(element / kPassCount);
+            const int thickness = record % kThicknessCount;
+            const int opening = record / kThicknessCount % kOpeningCount;
+            const int trim = record / kThicknessCount / kOpeningCount;
+            found.push_back({trim, opening, thickness, static_cast<int>(element % kPassCount), speed, *kind});
         }
     }
     return found;

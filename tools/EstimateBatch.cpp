@@ -11,7 +11,9 @@
 #include "TableFile.h"
 #include "Utf8Path.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +57,9 @@ std::string Quoted(std::string_view text) {
 // Appends a comma and a CSV field, in quotes when it holds a comma, a quote or a line end.
 void AppendField(std::string& row, std::string_view text) {
     row += ',';
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // A plain scan: find_first_of looks each character up in the set, a call per character.
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(text.begin(), text.end(), special)) {
         row += text;
         return;
     }
@@ -67,6 +71,12 @@ void AppendField(std::string& row, std::string_view text) {
         row += c;
     }
     row += '"';
+}
+
+// Appends a comma and a number as the text output writes it, which never needs quotes.
+void AppendNumber(std::string& row, double value) {
+    row += ',';
+    AppendScreenNumber(row, value);
 }
 
 constexpr std::string_view kHeader =
@@ -81,13 +91,18 @@ constexpr std::array<BatchColumn, 6> kEchoSelections = {BatchColumn::Machine,  B
                                                         BatchColumn::Material, BatchColumn::Trim,
                                                         BatchColumn::Opening,  BatchColumn::Thickness};
 
-std::string SelectionKey(const BatchJob& job) {
-    std::string key;
+// The key of a job's selections in key, whose buffer is kept from job to job.
+void SelectionKey(const BatchJob& job, std::string& key) {
+    key.clear();
     for (const auto& selection : job.selections) {
-        key += selection ? '1' + *selection : std::string("0");
+        if (selection) {
+            key += '1';
+            key += *selection;
+        } else {
+            key += '0';
+        }
         key += '\0';
     }
-    return key;
 }
 
 class Batch {
@@ -134,11 +149,11 @@ public:
 
 private:
     const Selected& Select(const BatchJob& job) {
-        auto [found, added] = m_selections.try_emplace(SelectionKey(job));
-        Selected& selected = found->second;
-        if (!added) {
-            return selected;
+        SelectionKey(job, m_key);
+        if (const auto known = m_selections.find(m_key); known != m_selections.end()) {
+            return known->second;
         }
+        Selected& selected = m_selections[m_key];
         auto resolved = SelectJob(m_settings, job.selections);
         if (auto* problem = std::get_if<std::string>(&resolved)) {
             selected.problem = std::move(*problem);
@@ -201,6 +216,7 @@ private:
     std::ostream& m_err;
     QuoteRates m_rates;
     std::filesystem::path m_folder;
+    std::string m_key; // the last job's selection key, a buffer kept from job to job
     std::unordered_map<std::string, Selected> m_selections;
     std::unordered_map<std::string, Table> m_tables;
     std::unordered_map<std::string, PartRead> m_parts;
@@ -231,26 +247,31 @@ bool IsBlankLine(std::string_view line) {
 // The row of an estimated job: the selections as the line writes them, the rest as estimated.
 void WriteEstimated(std::string& row, const BatchJob& job, const BatchFields& fields, const Estimated& estimated,
                     bool hours) {
-    AppendField(row, "ok");
+    // The fields the program writes itself need no quotes and no scan for them.
+    row += ",ok";
     for (const BatchColumn column : kEchoSelections) {
         AppendField(row, column == BatchColumn::Opening ? OpeningName(job.opening) : fields[column]);
     }
     AppendField(row, job.partFile);
     for (const double value : {estimated.length, estimated.corners, estimated.holes}) {
-        AppendField(row, FormatScreenNumber(value));
+        AppendNumber(row, value);
     }
-    AppendField(row, std::to_string(job.quantity));
+    std::array<char, 24> quantity{}; // the 20 characters of any 64-bit number and more
+    row += ',';
+    row.append(quantity.data(), std::to_chars(quantity.data(), quantity.data() + quantity.size(), job.quantity).ptr);
     AppendField(row, estimated.selected->selection.tableText);
     for (const double time : estimated.times.times) {
-        AppendField(row, FormatScreenNumber(time));
+        AppendNumber(row, time);
     }
-    AppendField(row, FormatScreenNumber(estimated.times.total));
-    AppendField(row, hours ? "h" : "min");
+    AppendNumber(row, estimated.times.total);
+    row += hours ? ",h" : ",min";
     const Quote& quote = estimated.quote;
-    AppendField(row, FormatMoney(quote.price, ""));
-    AppendField(row, FormatMoney(quote.pricePerPart, ""));
+    row += ',';
+    row += FormatMoney(quote.price, "");
+    row += ',';
+    row += FormatMoney(quote.pricePerPart, "");
     AppendField(row, quote.currency);
-    AppendField(row, quote.minimumCharged ? "yes" : "no");
+    row += quote.minimumCharged ? ",yes" : ",no";
     row += '\n';
 }
 
