@@ -22,9 +22,10 @@ std::vector<UnusualSpeedAt> FindUnusualSpeeds(const SpeedTable& table, double li
     for (int trim = 0; trim < kTrimCount; ++trim) {
         for (int opening = 0; opening < kOpeningCount; ++opening) {
             for (int thickness = 0; thickness < kThicknessCount; ++thickness) {
-                const PassSpeeds speeds = *table.Record(trim, opening, thickness);
+                // Read in place: a copy of every record costs more than the checks.
+                const std::size_t record = SpeedTable::RecordOffset(trim, opening, thickness);
                 for (int pass = 0; pass < kPassCount; ++pass) {
-                    const double speed = speeds[static_cast<std::size_t>(pass)];
+                    const double speed = table.Value(record + static_cast<std::size_t>(pass));
                     if (const auto kind = CheckSpeed(speed, limit)) {
                         found.push_back({trim, opening, thickness, pass, speed, *kind});
                     }
