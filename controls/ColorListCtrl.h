@@ -7,6 +7,8 @@
 #include "Afx.h"
 #include "ItemColors.h"
 
+#include <vector>
+
 class CColorListCtrl : public CListCtrl {
 public:
     explicit CColorListCtrl(int nColumns);
@@ -58,8 +60,11 @@ private:
     enum DrawState { DRAW_FOCUSED = 1, DRAW_SELECTED = 2, DRAW_NORMAL = 3, DRAW_INACTIVE = 4 };
 
     DrawState ChooseDrawState(UINT itemAction, UINT itemState) const;
-    void DrawCellTexts(CDC* pDC, int nItem) const;
-    void DrawCellText(CDC* pDC, int nItem, int nCol) const;
+    // The outer rectangles of the row's m_nColumns cells, GetCellRect's, the columns walked once.
+    std::vector<CRect> GetCellRects(int nItem) const;
+    void DrawCellTexts(CDC* pDC, int nItem, const std::vector<CRect>& cells) const;
+    // The text inside the cell's outer rectangle.
+    void DrawCellText(CDC* pDC, int nItem, int nCol, CRect rcCell) const;
     bool IsReportView() const { return (GetStyle() & LVS_TYPEMASK) == LVS_REPORT; }
     void RedrawIfDrawn();
     CItemColors* RecordOf(int nItem) const;

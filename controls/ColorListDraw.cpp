@@ -4,6 +4,8 @@
 
 #include "ColorListCtrl.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kTextFormat = DT_VCENTER | DT_SINGLELINE;
@@ -77,12 +79,13 @@ void CColorListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
                 pDC->DrawFocusRect(rc);
             }
         }
-        DrawCellTexts(pDC, nItem);
+        DrawCellTexts(pDC, nItem, GetCellRects(nItem));
         break;
     }
-    case DRAW_NORMAL:
+    case DRAW_NORMAL: {
+        const std::vector<CRect> cells = GetCellRects(nItem);
         for (int nCol = 0; nCol < m_nColumns; ++nCol) {
-            const CRect rc = GetCellRect(nItem, nCol, TRUE);
+            const CRect& rc = cells[static_cast<std::size_t>(nCol)];
             pDC->FillSolidRect(rc, pColors->GetCellBkColor(nCol));
             pDC->SetTextColor(pColors->GetCellTextColor(nCol));
             if (m_bCellBorders) {
@@ -91,9 +94,10 @@ void CColorListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
                 pDC->Rectangle(rc);
                 pDC->SelectObject(pOldBrush);
             }
-            DrawCellText(pDC, nItem, nCol);
+            DrawCellText(pDC, nItem, nCol, rc);
         }
         break;
+    }
     case DRAW_INACTIVE: {
         const CRect rc = GetRowRect(nItem, TRUE);
         pDC->FillSolidRect(rc, GetSysColor(COLOR_INACTIVECAPTION));
@@ -104,7 +108,7 @@ void CColorListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
         CBrush* pOldBrush = SelectNullBrush(pDC);
         if (!m_bCellBorders)
             pDC->Rectangle(rc);
-        DrawCellTexts(pDC, nItem);
+        DrawCellTexts(pDC, nItem, GetCellRects(nItem));
         pDC->SelectObject(pOldPen);
         pDC->SelectObject(pOldBrush);
         break;
@@ -112,14 +116,27 @@ void CColorListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     }
 }
 
-void CColorListCtrl::DrawCellTexts(CDC* pDC, int nItem) const {
-    for (int nCol = 0; nCol < m_nColumns; ++nCol)
-        DrawCellText(pDC, nItem, nCol);
+std::vector<CRect> CColorListCtrl::GetCellRects(int nItem) const {
+    const CRect rcRow = GetRowRect(nItem, TRUE);
+    std::vector<CRect> cells;
+    cells.reserve(static_cast<std::size_t>(std::max(m_nColumns, 0)));
+    int nLeft = rcRow.left;
+    for (int nCol = 0; nCol < m_nColumns; ++nCol) {
+        const int nRight = nLeft + GetColumnWidth(nCol);
+        cells.emplace_back(nLeft, rcRow.top, nRight, rcRow.bottom);
+        nLeft = nRight;
+    }
+    return cells;
 }
 
-void CColorListCtrl::DrawCellText(CDC* pDC, int nItem, int nCol) const {
-    CRect rc = GetCellRect(nItem, nCol, FALSE);
-    pDC->DrawText(GetItemText(nItem, nCol), rc, kTextFormat);
+void CColorListCtrl::DrawCellTexts(CDC* pDC, int nItem, const std::vector<CRect>& cells) const {
+    for (int nCol = 0; nCol < m_nColumns; ++nCol)
+        DrawCellText(pDC, nItem, nCol, cells[static_cast<std::size_t>(nCol)]);
+}
+
+void CColorListCtrl::DrawCellText(CDC* pDC, int nItem, int nCol, CRect rcCell) const {
+    rcCell.DeflateRect(1, 1);
+    pDC->DrawText(GetItemText(nItem, nCol), rcCell, kTextFormat);
 }
 
 void CColorListCtrl::OnPaint() {

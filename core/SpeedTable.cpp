@@ -12,16 +12,16 @@ namespace {
 
 constexpr std::size_t kValueBytes = 8;
 
-// The file stores little-endian values whatever the byte order of the machine.
+// The file stores little-endian values whatever the byte order of the machine. A load of the
+// whole value where that is the machine's order: a table is read at every change of material.
 double ValueAt(const std::uint8_t* bytes) {
-    if constexpr (std::endian::native == std::endian::little) {
-        double value = 0; // one load: the compiler does not make one of the loop below
-        std::memcpy(&value, bytes, kValueBytes);
-        return value;
-    }
     std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < kValueBytes; ++i)
-        bits |= std::uint64_t{bytes[i]} << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bits, bytes, kValueBytes);
+    } else {
+        for (std::size_t i = 0; i < kValueBytes; ++i)
+            bits |= std::uint64_t{bytes[i]} << (8 * i);
+    }
     return std::bit_cast<double>(bits);
 }
 

@@ -8,7 +8,6 @@
 #include "internal/BitmapHandle.h"
 #include "internal/IconHandle.h"
 #include "internal/Surface.h"
-#include "internal/TextCodec.h"
 #include "internal/WindowHandle.h"
 
 #include <QPixmap>
@@ -44,7 +43,7 @@ void CDC::DrawFocusRect(LPCRECT rect) {
 }
 
 int CDC::DrawText(const CString& text, LPRECT rect, UINT format) {
-    return m_hDC->Text(DecodeText(text.str()), ToQRect(*rect), format);
+    return m_hDC->Text(text.str(), ToQRect(*rect), format);
 }
 
 CPoint CDC::MoveTo(int x, int y) {

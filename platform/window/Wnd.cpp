@@ -83,7 +83,13 @@ void CWnd::GetWindowText(CString& text) const {
 CString CWnd::GetWindowTextPrefix(int maxChars) const {
     if (!m_hWnd || maxChars <= 0)
         return {};
-    return {EncodeText(LeadingChars(DecodeText(m_hWnd->Text()), maxChars))};
+    std::string text = m_hWnd->Text();
+    // ASCII, which most texts read this way are (numbers), is a character a byte in every encoding.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        text.resize(std::min(text.size(), static_cast<std::size_t>(maxChars)));
+        return {std::move(text)};
+    }
+    return {EncodeText(LeadingChars(DecodeText(text), maxChars))};
 }
 
 int CWnd::GetWindowTextLength() const {

@@ -234,6 +234,8 @@ TEST(Texts, GbkBytesShowAsChineseAndComeBackUnchanged) {
         Control(kInGroupLabel)->GetWindowText(text);
         EXPECT_EQ(text.str(), steel);
 
+        Control(kText)->SetWindowText("12.345");
+        EXPECT_EQ(Control(kText)->GetWindowTextPrefix(4), "12.3");
         Control(kText)->SetWindowText(steelPlate.c_str());
         EXPECT_EQ(DisplayedText(kText), "钢板");
         Control(kText)->GetWindowText(text);

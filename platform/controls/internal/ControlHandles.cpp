@@ -463,9 +463,12 @@ int ButtonCheck(HWND button) {
 void SetButtonCheck(HWND button, int check) {
     if (!button)
         return;
-    if (auto* box = qobject_cast<QCheckBox*>(button->widget))
-        box->setCheckState(check == 1 ? Qt::Checked : check == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-    else if (auto* radio = qobject_cast<QRadioButton*>(button->widget))
+    if (auto* box = qobject_cast<QCheckBox*>(button->widget)) {
+        // Qt repaints a check box on every setCheckState, and a dialog writes its screen often.
+        const Qt::CheckState state = check == 1 ? Qt::Checked : check == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+        if (box->checkState() != state)
+            box->setCheckState(state);
+    } else if (auto* radio = qobject_cast<QRadioButton*>(button->widget))
         radio->setChecked(check != 0);
 }
 

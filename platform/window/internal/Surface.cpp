@@ -1,6 +1,10 @@
 #include "Surface.h"
 
+#include "TextCodec.h"
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -9,14 +13,90 @@ namespace {
 constexpr COLORREF kBrushColor = 0xFFFFFF;
 
 // Enough for every text a list shows at once many times over; a full cache starts afresh.
-constexpr qsizetype kShapedTextsPerFont = 4096;
+constexpr std::size_t kShapedTextsPerFont = 4096;
 
 DeviceContextHandle* g_painting = nullptr; // the context whose painter is active
 
-// Laid-out texts by font, kept from paint to paint: a list repaints the same few texts.
-QHash<QString, ShapedText>& ShapedTexts(const QFont& font) {
-    static std::map<QString, QHash<QString, ShapedText>> byFont; // a node map: the tables stay put
-    return byFont[font.key()];
+// Laid-out texts by font, kept from paint to paint: a list repaints the same few texts. The
+// last font's table is at hand without working out the font's key.
+ShapedTextTable& ShapedTexts(const QFont& font) {
+    static std::map<QString, ShapedTextTable> byFont; // a node map: the tables stay put
+    static QFont lastFont;
+    static ShapedTextTable* lastTable = nullptr;
+    if (lastTable == nullptr || font != lastFont) {
+        lastTable = &byFont[font.key()];
+        lastFont = font;
+    }
+    return *lastTable;
+}
+
+constexpr QRgb kScratchPaper = 0xFFFFFFFF;
+constexpr QRgb kScratchInk = 0xFF000000;
+
+// Draws the text once in black on white, with room all round for glyphs that reach past its
+// box, and notes the black pixels. Anything but black and white, or ink at the edge of the
+// room, leaves the text to the painter.
+bool FindInk(ShapedText& shaped, const QFont& font, int height) {
+    const int margin = height + 1;
+    QImage scratch(shaped.width + 2 * margin, height + 2 * margin, QImage::Format_RGB32);
+    scratch.fill(kScratchPaper);
+    {
+        QPainter painter(&scratch);
+        painter.setFont(font);
+        painter.setPen(QColor(Qt::black));
+        painter.drawStaticText(QPoint(margin, margin), shaped.layout);
+    }
+    const int right = scratch.width() - 1;
+    const int bottom = scratch.height() - 1;
+    for (int y = 0; y <= bottom; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x <= right;) {
+            if (line[x] == kScratchPaper) {
+                ++x;
+                continue;
+            }
+            if (line[x] != kScratchInk || x == 0 || y == 0 || y == bottom)
+                return false;
+            int end = x;
+            while (end <= right && line[end] == kScratchInk)
+                ++end;
+            if (end > right)
+                return false;
+            shaped.ink.push_back({y - margin, x - margin, end - margin});
+            shaped.inkBounds |= QRect(x - margin, y - margin, end - x, 1);
+            x = end;
+        }
+    }
+    return true;
+}
+
+// An image's rows, to set pixels without a painter: a painter's fill or text costs far more
+// than the few pixels of a list cell.
+class PixelRows {
+public:
+    explicit PixelRows(QImage& image) : m_bits(image.bits()), m_stride(image.bytesPerLine()) {}
+
+    QRgb* Line(int y) const { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }
+
+    // Every pixel of area, which lies inside the image.
+    void Fill(const QRect& area, QRgb pixel) const {
+        if (area.isEmpty())
+            return;
+        QRgb* const first = Line(area.top()) + area.left();
+        std::fill_n(first, area.width(), pixel);
+        const auto bytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+        for (int y = area.top() + 1; y <= area.bottom(); ++y)
+            std::memcpy(Line(y) + area.left(), first, bytes);
+    }
+
+private:
+    uchar* m_bits;
+    qsizetype m_stride;
+};
+
+// The pixel that a painter sets for the colour on an RGB32 image.
+QRgb PixelFromRef(COLORREF color) {
+    return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
 QFont GdiFont(QFont font) {
@@ -40,12 +120,14 @@ void EndSurfacePainting() {
 DeviceContextHandle::DeviceContextHandle(QImage& target, const QRegion& clip, const QFont& font, QWidget* display)
     : m_image(&target), m_clip(clip.intersected(target.rect())), m_clipBounds(m_clip.boundingRect()),
       m_clipIsRect(m_clip.rectCount() <= 1), m_font(GdiFont(font)), m_metrics(m_font), m_height(m_metrics.height()),
-      m_ascent(m_metrics.ascent()), m_shapes(&ShapedTexts(m_font)), m_display(display) {}
+      m_shapes(&ShapedTexts(m_font)), m_display(display) {
+    Q_ASSERT(target.format() == QImage::Format_RGB32);
+}
 
 DeviceContextHandle::DeviceContextHandle(QSize size, const QFont& font)
     : m_ownImage(QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32)), m_image(&*m_ownImage),
       m_clip(m_image->rect()), m_clipBounds(m_image->rect()), m_clipIsRect(true), m_font(GdiFont(font)),
-      m_metrics(m_font), m_height(m_metrics.height()), m_ascent(m_metrics.ascent()), m_shapes(&ShapedTexts(m_font)) {
+      m_metrics(m_font), m_height(m_metrics.height()), m_shapes(&ShapedTexts(m_font)) {
     m_image->fill(Qt::white);
 }
 
@@ -83,34 +165,49 @@ void DeviceContextHandle::ClipToAll() {
         m_painter.setClipRegion(m_clip);
 }
 
-const ShapedText& DeviceContextHandle::Shaped(const QString& text) {
-    const auto found = m_shapes->constFind(text);
-    if (found != m_shapes->cend())
-        return *found;
+const ShapedText& DeviceContextHandle::Shaped(std::string_view text) {
+    if (const auto found = m_shapes->find(text); found != m_shapes->end())
+        return found->second;
     if (m_shapes->size() >= kShapedTextsPerFont)
         m_shapes->clear();
-    // The ink bounds, a pixel wider all round for the rasteriser's rounding.
-    ShapedText shaped{QStaticText(text), m_metrics.horizontalAdvance(text),
-                      m_metrics.boundingRect(text).adjusted(-1, -1, 1, 1)};
+    const QString decoded = DecodeText(text);
+    ShapedText shaped{QStaticText(decoded), m_metrics.horizontalAdvance(decoded), {}, {}, false};
     shaped.layout.setTextFormat(Qt::PlainText);
     shaped.layout.prepare(QTransform(), m_font);
-    return *m_shapes->insert(text, shaped);
+    shaped.inkKnown = FindInk(shaped, m_font, m_height);
+    return m_shapes->emplace(text, std::move(shaped)).first->second;
 }
 
 void DeviceContextHandle::Shown(const QRect& rect) {
     m_drawn |= rect.intersected(m_image->rect());
 }
 
+template <typename Draw> void DeviceContextHandle::InClip(const QRect& area, Draw draw) {
+    if (m_clipIsRect) {
+        if (const QRect part = area & m_clipBounds; !part.isEmpty())
+            draw(part);
+        return;
+    }
+    for (const QRect& clipPart : m_clip) {
+        if (const QRect part = area & clipPart; !part.isEmpty())
+            draw(part);
+    }
+}
+
 void DeviceContextHandle::Fill(const QRect& rect, COLORREF color) {
     if (rect.isEmpty())
         return;
-    Painter().fillRect(rect, ColorFromRef(color));
+    const PixelRows pixels(*m_image);
+    const QRgb pixel = PixelFromRef(color);
+    InClip(rect, [&](const QRect& part) { pixels.Fill(part, pixel); });
     Shown(rect);
 }
 
-void DeviceContextHandle::Plot(QPoint at, QRgb color) {
-    if (m_clip.contains(at))
-        m_image->setPixel(at, color);
+bool DeviceContextHandle::InClip(QPoint at) const {
+    if (!m_clipIsRect)
+        return m_clip.contains(at);
+    return at.x() >= m_clipBounds.left() && at.x() <= m_clipBounds.right() && at.y() >= m_clipBounds.top() &&
+           at.y() <= m_clipBounds.bottom();
 }
 
 void DeviceContextHandle::PenLine(QPoint from, QPoint to, int& phase) {
@@ -124,7 +221,8 @@ void DeviceContextHandle::PenLine(QPoint from, QPoint to, int& phase) {
         return;
     }
     // Bresenham's walk; every pixel for a solid pen, every other one for a dotted pen.
-    const QRgb color = ColorFromRef(pen->Color()).rgb();
+    const QRgb color = PixelFromRef(pen->Color());
+    const PixelRows pixels(*m_image);
     const bool dotted = pen->Style() == PS_DOT;
     const int dx = std::abs(to.x() - from.x());
     const int dy = -std::abs(to.y() - from.y());
@@ -133,8 +231,8 @@ void DeviceContextHandle::PenLine(QPoint from, QPoint to, int& phase) {
     int error = dx + dy;
     QPoint at = from;
     while (at != to) {
-        if (!dotted || phase % 2 == 0)
-            Plot(at, color);
+        if ((!dotted || phase % 2 == 0) && InClip(at))
+            pixels.Line(at.y())[at.x()] = color;
         ++phase;
         const int twice = 2 * error;
         if (twice >= dy) {
@@ -169,10 +267,10 @@ void DeviceContextHandle::InvertDottedOutline(const QRect& rect) {
     if (rect.isEmpty())
         return;
     const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
-    auto invert = [this](int x, int y) {
-        const QPoint at(x, y);
-        if (m_clip.contains(at))
-            m_image->setPixel(at, m_image->pixel(at) ^ 0x00FFFFFFu);
+    const PixelRows pixels(*m_image);
+    auto invert = [&](int x, int y) {
+        if (InClip(QPoint(x, y)))
+            pixels.Line(y)[x] = 0xFF000000u | (pixels.Line(y)[x] ^ 0x00FFFFFFu);
     };
     // Every other pixel, in a pattern fixed to the pixel grid so the same call undoes it.
     for (int x = l; x <= r; ++x) {
@@ -190,7 +288,7 @@ void DeviceContextHandle::InvertDottedOutline(const QRect& rect) {
     Shown(rect);
 }
 
-int DeviceContextHandle::Text(const QString& text, const QRect& rect, UINT format) {
+int DeviceContextHandle::Text(std::string_view text, const QRect& rect, UINT format) {
     const ShapedText& shaped = Shaped(text);
     const int width = shaped.width;
     const int height = m_height;
@@ -204,19 +302,39 @@ int DeviceContextHandle::Text(const QString& text, const QRect& rect, UINT forma
         return y - rect.top() + height;
 
     const QRect box = QRect(x, y, width, height).intersected(rect);
-    // A text whose pixels all lie inside the rectangle needs no clipping of its own.
-    const bool inside = m_clipIsRect && rect.contains(shaped.ink.translated(x, y + m_ascent));
-    QPainter& painter = Painter();
-    if (!inside)
+    if (shaped.inkKnown) {
+        const PixelRows pixels(*m_image);
+        const QRgb background = PixelFromRef(bkColor);
+        const QRgb ink = PixelFromRef(textColor);
+        const QRect inkBounds = shaped.inkBounds.translated(x, y);
+        InClip(rect, [&](const QRect& part) {
+            pixels.Fill(box & part, background);
+            if (part.contains(inkBounds)) {
+                for (const InkRun& run : shaped.ink) {
+                    QRgb* const line = pixels.Line(y + run.y) + x;
+                    std::fill(line + run.left, line + run.right, ink);
+                }
+                return;
+            }
+            for (const InkRun& run : shaped.ink) {
+                const int row = y + run.y;
+                const int left = std::max(x + run.left, part.left());
+                const int right = std::min(x + run.right, part.right() + 1);
+                if (row >= part.top() && row <= part.bottom() && left < right)
+                    std::fill(pixels.Line(row) + left, pixels.Line(row) + right, ink);
+            }
+        });
+    } else {
+        QPainter& painter = Painter();
         ClipTo(rect);
-    painter.fillRect(box, ColorFromRef(bkColor));
-    if (m_penColor != textColor) {
-        painter.setPen(ColorFromRef(textColor));
-        m_penColor = textColor;
-    }
-    painter.drawStaticText(QPoint(x, y), shaped.layout);
-    if (!inside)
+        painter.fillRect(box, ColorFromRef(bkColor));
+        if (m_penColor != textColor) {
+            painter.setPen(ColorFromRef(textColor));
+            m_penColor = textColor;
+        }
+        painter.drawStaticText(QPoint(x, y), shaped.layout);
         ClipToAll();
+    }
     Shown(rect);
     return y - rect.top() + height;
 }

@@ -10,7 +10,6 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -18,8 +17,13 @@
 #include <QStaticText>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 // A window that keeps its client area as an image of its own, which its paint event shows.
 class SurfaceOwner {
@@ -31,19 +35,38 @@ public:
     virtual QRegion TakeUpdateRegion() = 0;
 };
 
-// A text laid out once in one font, with its advance width.
+// One row of a text's glyph pixels, from the top left of its box; right is exclusive.
+struct InkRun {
+    int y;
+    int left;
+    int right;
+};
+
+// A text laid out once in one font, with its advance width and the pixels its glyphs set.
+// Glyphs drawn without smoothing land on whole pixels, so those pixels are the same at any
+// whole-pixel position: drawing the text again is a fill of its box and of its runs.
 struct ShapedText {
     QStaticText layout;
     int width = 0;
-    QRect ink; // the pixels it may cover, from the start of its baseline
+    std::vector<InkRun> ink;
+    QRect inkBounds;       // of the runs
+    bool inkKnown = false; // false: glyphs of more than one colour, which the painter draws
 };
+
+// Shaped texts by the bytes a CDC is given, so that a text drawn again is not decoded again.
+struct TextBytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+};
+using ShapedTextTable = std::unordered_map<std::string, ShapedText, TextBytesHash, std::equal_to<>>;
 
 // Ends the painting of whichever context is drawing with a painter of its own; it begins
 // again at its next drawing. Call before replacing or painting on a surface directly.
 void EndSurfacePainting();
 
 struct DeviceContextHandle {
-    // Draws on target, limited to clip, and shows what it drew through display.
+    // Draws on target, an image of Format_RGB32, limited to clip, and shows what it drew
+    // through display.
     DeviceContextHandle(QImage& target, const QRegion& clip, const QFont& font, QWidget* display);
     // Draws on an image of its own that nobody shows.
     DeviceContextHandle(QSize size, const QFont& font);
@@ -59,7 +82,8 @@ struct DeviceContextHandle {
     void PenLine(QPoint from, QPoint to, int& phase);
     void Outline(const QRect& rect);
     void InvertDottedOutline(const QRect& rect);
-    int Text(const QString& text, const QRect& rect, UINT format);
+    // text in the bytes the window layer's strings hold.
+    int Text(std::string_view text, const QRect& rect, UINT format);
     void Icon(QPoint at, const QImage& image);
 
     CPen defaultPen;     // black, one pixel: a fresh GDI context's pen
@@ -79,8 +103,10 @@ private:
     QPainter& Painter();
     void ClipTo(const QRect& rect);
     void ClipToAll();
-    const ShapedText& Shaped(const QString& text);
-    void Plot(QPoint at, QRgb color);
+    const ShapedText& Shaped(std::string_view text);
+    // Calls draw with each part of area that lies in the context's region.
+    template <typename Draw> void InClip(const QRect& area, Draw draw);
+    bool InClip(QPoint at) const;
     void Shown(const QRect& rect);
 
     std::optional<QImage> m_ownImage;
@@ -91,8 +117,7 @@ private:
     QFont m_font;
     QFontMetrics m_metrics;
     int m_height;
-    int m_ascent;
-    QHash<QString, ShapedText>* m_shapes;
+    ShapedTextTable* m_shapes;
     QPointer<QWidget> m_display;
     QRect m_drawn;
     QPainter m_painter;
