@@ -13,7 +13,12 @@
 
 #include <QFile>
 
+#include <cstdlib>
+#include <memory>
+#include <string>
+
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,11 +27,33 @@ PrintDialogHook& PrintHook() {
     return hook;
 }
 
-// Loaded once and kept. dlopen is called from the program itself, so the module is looked for
-// on the program's run path: the build's module folder, or the installed one next to bin/.
+// The module's folder is on the program's run path: the build's module folder, or the
+// installed one next to bin/. dlopen by name searches its caller's run path, and under a
+// sanitizer the caller is the sanitizer's runtime, so the program's own search list is asked
+// for and tried in its order.
+void* OpenPrintModule() {
+    if (void* program = ::dlopen(nullptr, RTLD_NOW)) {
+        Dl_serinfo size{};
+        if (::dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size > 0) {
+            const std::unique_ptr<Dl_serinfo, decltype(&std::free)> list(
+                static_cast<Dl_serinfo*>(std::malloc(size.dls_size)), &std::free);
+            if (list && ::dlinfo(program, RTLD_DI_SERINFOSIZE, list.get()) == 0 &&
+                ::dlinfo(program, RTLD_DI_SERINFO, list.get()) == 0) {
+                for (unsigned int i = 0; i < list->dls_cnt; ++i) {
+                    const std::string path = std::string(list->dls_serpath[i].dls_name) + "/" + kPrintModuleFile;
+                    if (::access(path.c_str(), F_OK) == 0)
+                        return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+                }
+            }
+        }
+    }
+    return ::dlopen(kPrintModuleFile, RTLD_NOW | RTLD_LOCAL);
+}
+
+// Loaded once and kept.
 PrintPagesFunction PrintModule() {
     static const PrintPagesFunction print = []() -> PrintPagesFunction {
-        void* module = ::dlopen(kPrintModuleFile, RTLD_NOW | RTLD_LOCAL);
+        void* module = OpenPrintModule();
         return module ? reinterpret_cast<PrintPagesFunction>(::dlsym(module, kPrintEntryName)) : nullptr;
     }();
     return print;
