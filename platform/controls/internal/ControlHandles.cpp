@@ -28,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -339,11 +340,24 @@ HWND MakeDropDownList(HWND dialog, QWidget* client, const ControlTemplate& contr
     return comboHandle;
 }
 
+// Qt gives an editable combo box a completer over its entries unless its field already has
+// one. Ours take none, so the fields of a dialog's combo boxes are handed one idle completer in
+// turn: building one per box over its entries cost more than the rest of the box.
+QCompleter* IdleCompleter(QWidget* client) {
+    static const QString name = QStringLiteral("kio-idle-completer");
+    if (auto* completer = client->findChild<QCompleter*>(name, Qt::FindDirectChildrenOnly))
+        return completer;
+    auto* completer = new QCompleter(client);
+    completer->setObjectName(name);
+    return completer;
+}
+
 HWND MakeCombo(HWND dialog, QWidget* client, const ControlTemplate& control, const DialogUnits& units) {
     if ((control.style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST)
         return MakeDropDownList(dialog, client, control, units);
     auto* combo = new QComboBox(client);
     auto* edit = new QLineEdit;
+    edit->setCompleter(IdleCompleter(client));
     // Connected before Qt's own handlers, so the flag is up while they run.
     QObject::connect(edit, &QLineEdit::editingFinished, combo, [combo] {
         if (auto* self = dynamic_cast<ComboHandle*>(HandleFromWidget(combo)))
@@ -356,6 +370,8 @@ HWND MakeCombo(HWND dialog, QWidget* client, const ControlTemplate& control, con
     });
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
+    if (QCompleter* idle = IdleCompleter(client); idle->widget() == edit)
+        idle->setWidget(nullptr);
     combo->setObjectName(QString::number(control.id));
     edit->setObjectName(QString::number(kComboTextFieldId));
     combo->setGeometry(Geometry(control, units, combo));
