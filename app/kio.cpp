@@ -2,11 +2,11 @@
 
 #include "DataFolder.h"
 #include "LastDataFolder.h"
+#include "StandardStreams.h"
 #include "StartupMessages.h"
 #include "kioDlg.h"
 
 #include <cstring>
-#include <iostream>
 
 BEGIN_MESSAGE_MAP(CKioApp, CWinApp)
     ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
@@ -37,8 +37,9 @@ BOOL CKioApp::InitInstance() {
     Enable3dControlsStatic();
     // The form is Chinese whatever the locale, and so are the toolkit's own buttons.
     if (!AfxLoadToolkitTranslations("zh_CN")) {
-        std::cerr << "kio: Qt's Chinese translations (qtbase_zh_CN.qm, Debian package qt6-translations-l10n) "
-                     "are not installed; standard buttons stay in English\n";
+        kio::StandardError()
+            << "kio: Qt's Chinese translations (qtbase_zh_CN.qm, Debian package qt6-translations-l10n) "
+               "are not installed; standard buttons stay in English\n";
     }
 
     std::string folder = m_dataFolder;
@@ -52,8 +53,8 @@ BOOL CKioApp::InitInstance() {
     if (!m_lastFolderFile.empty() && kio::HasStartupFile(folder) &&
         kio::ReadLastDataFolder(m_lastFolderFile) != folder) {
         if (const int error = kio::WriteLastDataFolder(m_lastFolderFile, folder); error != 0) {
-            std::cerr << "kio: cannot remember the data folder in '" << m_lastFolderFile
-                      << "': " << std::strerror(error) << '\n';
+            kio::StandardError() << "kio: cannot remember the data folder in '" << m_lastFolderFile
+                                 << "': " << std::strerror(error) << '\n';
         }
     }
 

@@ -7,6 +7,7 @@
 #include "ExitStatus.h"
 #include "KioResources.h"
 #include "LastDataFolder.h"
+#include "StandardStreams.h"
 #include "Utf8Path.h"
 #include "kio.h"
 
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -42,7 +42,7 @@ struct Voice {
 
     void Notice(const std::string& english, const std::string& chinese) const {
         if (console) {
-            std::cerr << english;
+            kio::StandardError() << english;
         } else {
             AfxMessageBox(chinese.c_str(), MB_OK | MB_ICONEXCLAMATION);
         }
@@ -111,14 +111,14 @@ int Run(const Voice& voice, int argc, char** argv) {
             AfxMessageBox(kUseConsoleProgram, MB_OK);
             return 0;
         }
-        std::cout << kio::UsageText();
+        kio::StandardOutput() << kio::UsageText();
         return 0;
     case kio::KioAction::Version:
         if (!voice.console) {
             AfxMessageBox(kio::VersionText().c_str(), MB_OK);
             return 0;
         }
-        std::cout << kio::VersionText();
+        kio::StandardOutput() << kio::VersionText();
         return 0;
     case kio::KioAction::Run:
         break;
@@ -161,15 +161,15 @@ int Run(const Voice& voice, int argc, char** argv) {
     }
 #endif
     if (choice.source == kio::FolderSource::Remembered) {
-        std::cerr << "kio: the current folder has no kio.ini; using the data folder of the last run, '" << choice.folder
-                  << "'\n";
+        kio::StandardError() << "kio: the current folder has no kio.ini; using the data folder of the last run, '"
+                             << choice.folder << "'\n";
     }
 
     if (command.action == kio::KioAction::SetAdminPassword) {
         const std::string setting =
             kio::Utf8FromPath(kio::PathFromUtf8(FolderWithoutAsking(choice, current)) / kio::kAdminPasswordFileName);
-        const kio::SetPasswordResult result =
-            kio::SetAdminPassword(setting, kio::StandardInputSecretReader(), "kio", std::cout, std::cerr);
+        const kio::SetPasswordResult result = kio::SetAdminPassword(setting, kio::StandardInputSecretReader(), "kio",
+                                                                    kio::StandardOutput(), kio::StandardError());
         return result == kio::SetPasswordResult::Saved ? 0 : 1;
     }
 
@@ -182,7 +182,7 @@ int Run(const Voice& voice, int argc, char** argv) {
         theApp.m_dataFolder = FolderWithoutAsking(choice, current);
     } else {
         if (!AfxDisplayAvailable()) {
-            std::cerr << kNoDisplayMessage;
+            kio::StandardError() << kNoDisplayMessage;
             return 1;
         }
         theApp.m_dataFolder = choice.folder;

@@ -1,6 +1,7 @@
 #include "SecretInput.h"
 
-#include <iostream>
+#include "StandardStreams.h"
+
 #include <istream>
 
 #ifdef _WIN32
@@ -80,9 +81,9 @@ bool ReadConsoleLine(std::string& line) {
 }
 
 bool ReadWithoutEcho(const char* prompt, std::string& line) {
-    std::cerr << prompt << std::flush;
+    kio::StandardError() << prompt << std::flush;
     const bool read = ReadConsoleLine(line);
-    std::cerr << '\n';
+    kio::StandardError() << '\n';
     return read;
 }
 
@@ -133,13 +134,13 @@ private:
 };
 
 bool ReadWithoutEcho(const char* prompt, std::string& line) {
-    std::cerr << prompt << std::flush;
+    kio::StandardError() << prompt << std::flush;
     bool read = false;
     {
         const EchoOff echoOff;
-        read = ReadLine(std::cin, line);
+        read = ReadLine(kio::StandardInput(), line);
     }
-    std::cerr << '\n';
+    kio::StandardError() << '\n';
     return read;
 }
 
@@ -168,7 +169,7 @@ SecretReader StandardInputSecretReader() {
     if (StandardInputIsTerminal()) {
         return ReadWithoutEcho;
     }
-    return [](const char*, std::string& line) { return ReadLine(std::cin, line); };
+    return [](const char*, std::string& line) { return ReadLine(kio::StandardInput(), line); };
 }
 
 } // namespace kio

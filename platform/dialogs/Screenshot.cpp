@@ -4,11 +4,11 @@
 #include "Screenshot.h"
 
 #include "Dialog.h"
+#include "StandardStreams.h"
 #include "WinApp.h"
 #include "internal/AppRun.h"
 #include "internal/ModalHooks.h"
 
-#include <iostream>
 #include <string>
 
 namespace {
@@ -27,7 +27,7 @@ void AfxScreenshotFirstDialog(const char* pngPath) {
     DrawOffscreenWithoutDisplay();
     // Nobody is there to answer: a message box goes to stderr and takes its Cancel (or OK).
     SetMessageBoxHook([](const MessageBoxRequest& request) {
-        std::cerr << ProgramName() << ": " << request.text << '\n';
+        kio::StandardError() << ProgramName() << ": " << request.text << '\n';
         const UINT buttons = request.type & 0x0F;
         return buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL ? IDCANCEL : IDOK;
     });
@@ -37,7 +37,8 @@ void AfxScreenshotFirstDialog(const char* pngPath) {
         RemoveToolkitTranslations();
         CString reason;
         if (!dialog.SaveWindowImage(path.c_str(), &reason)) {
-            std::cerr << ProgramName() << ": cannot write the screenshot '" << path << "': " << reason.str() << '\n';
+            kio::StandardError() << ProgramName() << ": cannot write the screenshot '" << path << "': " << reason.str()
+                                 << '\n';
             MarkScreenshotFailed();
         }
         dialog.EndDialog(IDCANCEL);
