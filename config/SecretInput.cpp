@@ -29,7 +29,7 @@ bool ReadLine(std::istream& in, std::string& line) {
 
 #ifdef _WIN32
 
-HANDLE StandardInput() {
+HANDLE StandardInputHandle() {
     return ::GetStdHandle(STD_INPUT_HANDLE);
 }
 
@@ -48,7 +48,7 @@ void AppendWiping(std::wstring& to, const wchar_t* from, std::size_t count) {
 // One line from the console as UTF-16, echo off, converted to UTF-8: the narrow stream would
 // give it in the console's code page.
 bool ReadConsoleLine(std::string& line) {
-    const HANDLE input = StandardInput();
+    const HANDLE input = StandardInputHandle();
     DWORD saved = 0;
     ::GetConsoleMode(input, &saved);
     ::SetConsoleMode(input, (saved | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) & ~DWORD{ENABLE_ECHO_INPUT});
@@ -159,7 +159,7 @@ void WipeSecret(void* data, std::size_t size) {
 bool StandardInputIsTerminal() {
 #ifdef _WIN32
     DWORD mode = 0;
-    return ::GetConsoleMode(StandardInput(), &mode) != 0;
+    return ::GetConsoleMode(StandardInputHandle(), &mode) != 0;
 #else
     return ::isatty(STDIN_FILENO) == 1;
 #endif
