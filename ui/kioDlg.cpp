@@ -16,7 +16,9 @@
 #include "UnusualSpeed.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -555,10 +557,16 @@ void CKioDlg::ShowLoadNotice(const kio::LoadOutcome& outcome, bool hadTable) {
         AfxMessageBox(notice.c_str(), kWarning);
     }
     // Once per table file while the form is open: the user has been told, the table is theirs.
-    const std::vector<kio::UnusualSpeedAt> unusual = kio::FindUnusualSpeeds(m_table);
-    if (unusual.empty() || !m_unusualNoted.insert(m_strDataFile.str()).second) {
+    const std::string& file = m_strDataFile.str();
+    if (m_unusualNoted.count(file) != 0 || IsKnownUsual(file)) {
         return;
     }
+    const std::vector<kio::UnusualSpeedAt> unusual = kio::FindUnusualSpeeds(m_table);
+    if (unusual.empty()) {
+        m_usualTables.insert_or_assign(file, m_table);
+        return;
+    }
+    m_unusualNoted.insert(file);
     const kio::UnusualSpeedAt& first = unusual.front();
     kio::UnusualSpeedsSeen seen;
     seen.count = unusual.size();
@@ -569,6 +577,22 @@ void CKioDlg::ShowLoadNotice(const kio::LoadOutcome& outcome, bool hadTable) {
     seen.pass = first.pass + 1;
     seen.speed = first.speed;
     AfxMessageBox(kio::UnusualSpeedsNotice(m_dataFileText, seen).c_str(), kWarning);
+}
+
+// Whether the table is, byte for byte, one that this file held before without unusual speeds.
+bool CKioDlg::IsKnownUsual(const std::string& file) const {
+    const auto known = m_usualTables.find(file);
+    if (known == m_usualTables.end()) {
+        return false;
+    }
+    // Bits, not values: NaN equals nothing and -0 equals 0.
+    for (std::size_t element = 0; element < kio::kValueCount; ++element) {
+        if (std::bit_cast<std::uint64_t>(known->second.Value(element)) !=
+            std::bit_cast<std::uint64_t>(m_table.Value(element))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CKioDlg::NoteTableLoaded() {

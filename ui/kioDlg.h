@@ -15,6 +15,7 @@
 #include "TableFile.h"
 
 #include <array>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -102,6 +103,7 @@ private:
 
     void ShowLoadNotice(const kio::LoadOutcome& outcome, bool hadTable);
     void NoteTableLoaded();
+    bool IsKnownUsual(const std::string& file) const;
     bool HasUnsavedTable() const;
     bool SpeedsTypedNotStored() const;
     std::optional<kio::PassSpeeds> SelectedRecord() const;
@@ -141,6 +143,9 @@ private:
     std::array<std::vector<std::string>, kio::kListKeyCount> m_entryBytes;
     // Table files whose unusual speeds the user has been told of.
     std::set<std::string> m_unusualNoted;
+    // The tables last found without unusual speeds, by file: the same table loaded again needs
+    // no second search.
+    std::map<std::string, kio::SpeedTable> m_usualTables;
     kio::SpeedTable m_table;
     // The table file as this form last read or wrote it; others share the folder.
     std::optional<kio::FileStamp> m_tableStamp;
