@@ -151,9 +151,24 @@ bool ListViewHandle::SetItemText(int row, int subItem, const char* text) {
     return SetCellText(row, subItem, text != nullptr ? text : "");
 }
 
-// The same text again leaves the row on screen as it is: the model tells only of changes.
-void ListViewHandle::TextChanged(int row) {
-    RedrawRows(row, row);
+// The same text again leaves the row on screen as it is: the model tells only of changes. A
+// changed cell repaints its column's part of the row; the row is drawn whole under that clip,
+// so an owner's cells must each draw from their own text (the colour list's do).
+void ListViewHandle::CellTextChanged(int row, int subItem) {
+    RECT bounds;
+    if (!RowRect(row, bounds))
+        return;
+    if (subItem < ColumnCount()) {
+        int left = -ScrollX();
+        for (int column = 0; column < subItem; ++column)
+            left += m_columns[static_cast<std::size_t>(column)].width;
+        const int right = left + m_columns[static_cast<std::size_t>(subItem)].width;
+        bounds.left = std::max(static_cast<int>(bounds.left), left);
+        bounds.right = std::min(static_cast<int>(bounds.right), right);
+        if (bounds.left >= bounds.right)
+            return;
+    }
+    Invalidate(&bounds, true);
 }
 
 void ListViewHandle::StateChanged(int row, UINT changed) {

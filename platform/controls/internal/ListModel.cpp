@@ -48,7 +48,7 @@ bool ListModel::SetCellText(int row, int subItem, std::string_view text) {
     if (current == text)
         return true;
     current = text;
-    TextChanged(row);
+    CellTextChanged(row, subItem);
     return true;
 }
 

@@ -42,6 +42,8 @@ protected:
     // After a row's state bits changed (changed: which of them) or one of its texts changed.
     virtual void StateChanged(int /*row*/, UINT /*changed*/) {}
     virtual void TextChanged(int /*row*/) {}
+    // One cell's text; by default, as a change of the row.
+    virtual void CellTextChanged(int row, int /*subItem*/) { TextChanged(row); }
 
 private:
     struct Row {

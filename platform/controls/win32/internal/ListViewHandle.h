@@ -116,7 +116,7 @@ public:
 
 protected:
     void StateChanged(int row, UINT changed) override;
-    void TextChanged(int row) override;
+    void CellTextChanged(int row, int subItem) override;
 
 private:
     struct Pending {
