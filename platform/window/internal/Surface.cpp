@@ -289,17 +289,18 @@ void DeviceContextHandle::InvertDottedOutline(const QRect& rect) {
 }
 
 int DeviceContextHandle::Text(std::string_view text, const QRect& rect, UINT format) {
-    const ShapedText& shaped = Shaped(text);
-    const int width = shaped.width;
     const int height = m_height;
-    int x = rect.left();
-    if (format & DT_CENTER)
-        x += (rect.width() - width) / 2;
     int y = rect.top();
     if ((format & DT_VCENTER) && (format & DT_SINGLELINE))
         y += (rect.height() - height) / 2;
-    if (rect.isEmpty())
+    // Drawn within rect only: a text outside the region (a list row's other cells) costs nothing.
+    if (rect.isEmpty() || !rect.intersects(m_clipBounds))
         return y - rect.top() + height;
+    const ShapedText& shaped = Shaped(text);
+    const int width = shaped.width;
+    int x = rect.left();
+    if (format & DT_CENTER)
+        x += (rect.width() - width) / 2;
 
     const QRect box = QRect(x, y, width, height).intersected(rect);
     if (shaped.inkKnown) {
