@@ -563,6 +563,10 @@ void CKioDlg::ShowLoadNotice(const kio::LoadOutcome& outcome, bool hadTable) {
     }
     const std::vector<kio::UnusualSpeedAt> unusual = kio::FindUnusualSpeeds(m_table);
     if (unusual.empty()) {
+        // Two are kept: a user going back and forth between two tables; no more, as each is 39 KB.
+        if (m_usualTables.size() >= 2 && m_usualTables.count(file) == 0) {
+            m_usualTables.clear();
+        }
         m_usualTables.insert_or_assign(file, m_table);
         return;
     }

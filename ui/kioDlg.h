@@ -143,8 +143,8 @@ private:
     std::array<std::vector<std::string>, kio::kListKeyCount> m_entryBytes;
     // Table files whose unusual speeds the user has been told of.
     std::set<std::string> m_unusualNoted;
-    // The tables last found without unusual speeds, by file: the same table loaded again needs
-    // no second search.
+    // The tables last found without unusual speeds (at most two), by file: the same table loaded
+    // again needs no second search.
     std::map<std::string, kio::SpeedTable> m_usualTables;
     kio::SpeedTable m_table;
     // The table file as this form last read or wrote it; others share the folder.
