@@ -187,10 +187,13 @@ std::optional<int> ExactSignificant(double magnitude, ScreenDigits& digits) {
     return std::nullopt;
 }
 
+// A point, 22 decimals and the 20 digits of the largest whole part that fits.
+using FixedBuffer = std::array<char, 64>;
+
 // The text of a value below 2^53 rounded to the decimals (at most 22) in exact integer
-// arithmetic, as ExactSignificant does; nothing for a larger or very small value, or one
-// with too many digits.
-std::optional<std::string> ExactFixed(double magnitude, int decimals) {
+// arithmetic, as ExactSignificant does, in the buffer; nothing for a larger or very small value,
+// or one with too many digits.
+std::optional<std::string_view> ExactFixed(double magnitude, int decimals, FixedBuffer& buffer) {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biasedExponent = static_cast<int>(bits >> 52);
     const int shift = 1075 - biasedExponent;
@@ -205,7 +208,6 @@ std::optional<std::string> ExactFixed(double magnitude, int decimals) {
     // A fraction of a half or more rounds up: ties go away from zero.
     auto rounded = static_cast<std::uint64_t>(whole) + (scaled - (whole << shift) >= Wide{1} << (shift - 1) ? 1 : 0);
     // Digits from the last: the decimals, the point, then the integer part (at least "0").
-    std::array<char, 64> buffer;
     char* first = buffer.data() + buffer.size();
     for (int i = 0; i < decimals; ++i, rounded /= 10)
         *--first = static_cast<char>('0' + static_cast<int>(rounded % 10));
@@ -214,13 +216,14 @@ std::optional<std::string> ExactFixed(double magnitude, int decimals) {
         *--first = static_cast<char>('0' + static_cast<int>(rounded % 10));
         rounded /= 10;
     } while (rounded != 0);
-    return std::string(first, buffer.data() + buffer.size());
+    return std::string_view(first, static_cast<std::size_t>(buffer.data() + buffer.size() - first));
 }
 
 // decimals >= 1, so the text always keeps its decimal point.
 std::string RoundFixed(double magnitude, int decimals) {
-    if (auto exact = ExactFixed(magnitude, decimals))
-        return std::move(*exact);
+    FixedBuffer buffer;
+    if (const auto exact = ExactFixed(magnitude, decimals, buffer))
+        return std::string(*exact);
     if (magnitude == 0.0 || !IsTie(magnitude, decimals))
         return ToChars(magnitude, std::chars_format::fixed, decimals);
     std::string text = ToChars(magnitude, std::chars_format::fixed, decimals + 1);
@@ -381,12 +384,29 @@ std::string FormatListCell(double value) {
 }
 
 std::string FormatFixed(double value, int decimals) {
-    if (!std::isfinite(value))
-        return NonFiniteText(value);
-    std::string text = RoundFixed(std::fabs(value), std::max(decimals, 1));
-    if (value < 0 && text.find_first_not_of("0.") != std::string::npos)
-        text.insert(0, 1, '-');
+    std::string text;
+    AppendFixed(text, value, decimals);
     return text;
+}
+
+void AppendFixed(std::string& text, double value, int decimals) {
+    if (!std::isfinite(value)) {
+        text += NonFiniteText(value);
+        return;
+    }
+    decimals = std::max(decimals, 1);
+    FixedBuffer buffer;
+    std::string rounded; // only when exact arithmetic cannot give the text
+    std::string_view digits;
+    if (const auto exact = ExactFixed(std::fabs(value), decimals, buffer)) {
+        digits = *exact;
+    } else {
+        rounded = RoundFixed(std::fabs(value), decimals);
+        digits = rounded;
+    }
+    if (value < 0 && digits.find_first_not_of("0.") != std::string_view::npos)
+        text += '-';
+    text += digits;
 }
 
 namespace {

@@ -16,6 +16,8 @@ std::string FormatListCell(double value);
 // A fixed number of decimals (at least 1), rounded as the list rounds; negative zero and a
 // negative value that rounds to zero are written without a sign. Non-finite values as below.
 std::string FormatFixed(double value, int decimals);
+// FormatFixed's text appended, without a string of its own.
+void AppendFixed(std::string& text, double value, int decimals);
 // "%.*g" with precision 15, three-digit exponents (1e+015, 2.5e-005); negative zero is "0".
 // Non-finite values are written "inf", "-inf" and "nan", which ReadScreenNumber refuses.
 std::string FormatScreenNumber(double value);

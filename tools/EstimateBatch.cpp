@@ -73,6 +73,12 @@ void AppendField(std::string& row, std::string_view text) {
     row += '"';
 }
 
+// Appends a whole number.
+void AppendWhole(std::string& row, std::int64_t value) {
+    std::array<char, 24> digits{}; // the 20 characters of any 64-bit number and more
+    row.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
+}
+
 // Appends a comma and a number as the text output writes it, which never needs quotes.
 void AppendNumber(std::string& row, double value) {
     row += ',';
@@ -85,6 +91,8 @@ constexpr std::string_view kHeader =
 // The columns after the echo: table, nine times, total, unit, price, price per part, currency,
 // minimum charged.
 constexpr int kResultColumns = 16;
+// Rows are written in pieces of about this size.
+constexpr std::size_t kRowsWritten = std::size_t{1} << 16;
 
 // The echo's selection columns, in the order of the output.
 constexpr std::array<BatchColumn, 6> kEchoSelections = {BatchColumn::Machine,  BatchColumn::Wire,
@@ -256,9 +264,8 @@ void WriteEstimated(std::string& row, const BatchJob& job, const BatchFields& fi
     for (const double value : {estimated.length, estimated.corners, estimated.holes}) {
         AppendNumber(row, value);
     }
-    std::array<char, 24> quantity{}; // the 20 characters of any 64-bit number and more
     row += ',';
-    row.append(quantity.data(), std::to_chars(quantity.data(), quantity.data() + quantity.size(), job.quantity).ptr);
+    AppendWhole(row, job.quantity);
     AppendField(row, estimated.selected->selection.tableText);
     for (const double time : estimated.times.times) {
         AppendNumber(row, time);
@@ -267,9 +274,9 @@ void WriteEstimated(std::string& row, const BatchJob& job, const BatchFields& fi
     row += hours ? ",h" : ",min";
     const Quote& quote = estimated.quote;
     row += ',';
-    row += FormatMoney(quote.price, "");
+    AppendMoney(row, quote.price);
     row += ',';
-    row += FormatMoney(quote.pricePerPart, "");
+    AppendMoney(row, quote.pricePerPart);
     AppendField(row, quote.currency);
     row += quote.minimumCharged ? ",yes" : ",no";
     row += '\n';
@@ -327,7 +334,9 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
     BatchFields fields;
     std::string text;
     std::string decoded;
-    std::string row;
+    // The rows not written yet: one write for many rows, not a stream insertion per row.
+    std::string rows;
+    rows.reserve(kRowsWritten + kHeader.size());
     for (int number = 1; std::getline(jobs, text); ++number) {
         std::string_view line = text;
         if (*encoding == TextEncoding::Gb18030) {
@@ -352,7 +361,7 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
                 }
                 return kExitData;
             }
-            out << kHeader;
+            rows += kHeader;
             if (auto* named = std::get_if<BatchLayout>(&header)) {
                 layout = std::move(*named);
                 continue;
@@ -365,21 +374,24 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
         } else {
             result = BatchLineErrorText(std::get<BatchLineError>(parsed));
         }
-        row.clear();
-        row += std::to_string(number);
+        AppendWhole(rows, number);
         if (const auto* estimated = std::get_if<Estimated>(&result)) {
-            WriteEstimated(row, std::get<BatchJob>(parsed), fields, *estimated, options.hours);
+            WriteEstimated(rows, std::get<BatchJob>(parsed), fields, *estimated, options.hours);
         } else {
             const std::string& problem = std::get<std::string>(result);
-            WriteFailed(row, fields, problem);
+            WriteFailed(rows, fields, problem);
             err << "kio-estimate: " << options.batch << ':' << number << ": " << problem << '\n';
             failed = true;
         }
-        out << row;
+        if (rows.size() >= kRowsWritten) {
+            out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+            rows.clear();
+        }
     }
     if (first) {
-        out << kHeader;
+        rows += kHeader;
     }
+    out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
     if (jobs.bad()) {
         err << "kio-estimate: cannot read the batch file " << Quoted(options.batch) << " to its end\n";
         return kExitData;
