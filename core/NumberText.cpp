@@ -120,30 +120,39 @@ constexpr std::array<Wide, kWidePowers> kWidePowersOfTen = [] {
     return powers;
 }();
 
-// The 15 digits of a screen number with room behind them for copies of a constant size.
-using ScreenDigits = std::array<char, std::size_t{2} * kScreenPrecision>;
+// A place in front, the 15 digits of a screen number, and room behind them for copies of a
+// constant size.
+using ScreenDigits = std::array<char, 1 + std::size_t{2} * kScreenPrecision>;
 
 constexpr std::string_view kDigitPairs =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the last count decimal digits of the value so that they end at end.
-void PutDigits(std::uint32_t value, char* end, int count) {
-    for (; count >= 2; count -= 2, value /= 100) {
-        const std::size_t pair = std::size_t{value % 100} * 2;
-        *--end = kDigitPairs[pair + 1];
-        *--end = kDigitPairs[pair];
-    }
-    if (count > 0)
-        *--end = static_cast<char>('0' + value % 10);
+// Writes the 8 decimal digits of a value below 10^8, leading zeros included. The value over
+// 10^6 as a fraction of 32 bits, rounded up, gives a pair of digits a multiplication, without
+// divisions: the rounding's error stays below what would change a digit (checked for every
+// value).
+void PutEightDigits(std::uint32_t value, char* out) {
+    constexpr std::uint64_t kScale = ((std::uint64_t{1} << 48) + 999'999) / 1'000'000;
+    constexpr std::uint64_t kFraction = 0xFFFF'FFFF;
+    std::uint64_t scaled = (std::uint64_t{value} * kScale >> 16) + 1;
+    // Written out: the compiler keeps a loop of four, at twice the instructions.
+    const auto pair = [&scaled](char* at) {
+        std::memcpy(at, kDigitPairs.data() + 2 * (scaled >> 32), 2);
+        scaled = (scaled & kFraction) * 100;
+    };
+    pair(out);
+    pair(out + 2);
+    pair(out + 4);
+    pair(out + 6);
 }
 
 // The rounding to 15 significant digits in exact integer arithmetic, for the values the screen
 // shows most (from about 1e-8 to 1e15). With the value as m / 2^shift, m * 10^k >> shift is the
 // value times 10^k without its fraction, and the bits shifted out are the fraction, so a tie
-// is seen exactly. The digits go into the buffer and the decimal exponent of the first is
-// returned; nothing outside that range.
+// is seen exactly. The digits go into the buffer after its place in front and the decimal
+// exponent of the first is returned; nothing outside that range.
 std::optional<int> ExactSignificant(double magnitude, ScreenDigits& digits) {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biasedExponent = static_cast<int>(bits >> 52);
@@ -177,11 +186,11 @@ std::optional<int> ExactSignificant(double magnitude, ScreenDigits& digits) {
             rounded = kLeast;
             ++exponent;
         }
-        // Into the buffer, two digits a step in 32-bit halves: a string and 15 divisions of the
-        // whole by ten were most of the time here.
-        constexpr std::uint64_t kLowHalf = 100'000'000;
-        PutDigits(static_cast<std::uint32_t>(rounded % kLowHalf), digits.data() + kScreenPrecision, 8);
-        PutDigits(static_cast<std::uint32_t>(rounded / kLowHalf), digits.data() + kScreenPrecision - 8, 7);
+        // Into the buffer in halves of 8 digits, the first one's leading zero in the place in
+        // front: a string and 15 divisions of the whole by ten were most of the time here.
+        constexpr std::uint64_t kHalf = 100'000'000;
+        PutEightDigits(static_cast<std::uint32_t>(rounded / kHalf), digits.data());
+        PutEightDigits(static_cast<std::uint32_t>(rounded % kHalf), digits.data() + 8);
         return exponent;
     }
     return std::nullopt;
@@ -431,17 +440,19 @@ std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer) {
         exponent = *exact;
     } else {
         const Significand rounded = RoundSignificant(std::fabs(value), kScreenPrecision);
-        std::copy(rounded.digits.begin(), rounded.digits.end(), digitBuffer.begin());
+        std::copy(rounded.digits.begin(), rounded.digits.end(), digitBuffer.begin() + 1);
         exponent = rounded.exponent;
     }
-    const std::string_view digits(digitBuffer.data(), kScreenPrecision);
-    const std::string_view significant = digits.substr(0, digits.find_last_not_of('0') + 1);
+    const std::string_view digits(digitBuffer.data() + 1, kScreenPrecision);
+    std::size_t significantCount = kScreenPrecision; // the first digit is never 0
+    while (digits[significantCount - 1] == '0')
+        --significantCount;
+    const std::string_view significant = digits.substr(0, significantCount);
     char* out = buffer.data();
     // Within the buffers: a digit run starts at most 15 digits in and is written at most 17
     // characters into the text (sign, 15 digits, point), which has room for 15 more.
-    const auto put = [&out, &digitBuffer](std::string_view run) {
-        const auto from = static_cast<std::size_t>(run.data() - digitBuffer.data());
-        std::memcpy(out, digitBuffer.data() + from, kScreenPrecision);
+    const auto put = [&out](std::string_view run) {
+        std::memcpy(out, run.data(), kScreenPrecision);
         out += run.size();
     };
     if (value < 0)
