@@ -327,6 +327,51 @@ std::optional<ScannedNumber> ScanNumber(std::string_view text, std::size_t pos) 
     return number;
 }
 
+// A scanned number whose digits make a whole number of at most 53 bits and whose power of ten
+// is at most 22 either way is that whole number times or over a power of ten, both held
+// exactly: one correctly rounded operation gives what from_chars gives, at a fraction of its
+// cost. Nothing for any other number.
+std::optional<double> ExactlyScaled(std::string_view number) {
+    constexpr std::uint64_t kMostExact = std::uint64_t{1} << 53;
+    constexpr std::array<double, 23> kPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kMostPower = 22;
+    constexpr int kFarBeyond = 1000; // beyond any power the digits can bring back into range
+    const bool negative = number.starts_with('-');
+    std::size_t pos = negative ? 1 : 0;
+    std::uint64_t whole = 0;
+    int power = 0;
+    bool point = false;
+    for (; pos < number.size() && number[pos] != 'e'; ++pos) {
+        if (number[pos] == '.') {
+            point = true;
+            continue;
+        }
+        whole = whole * 10 + static_cast<std::uint64_t>(number[pos] - '0');
+        if (whole > kMostExact)
+            return std::nullopt;
+        power -= point ? 1 : 0;
+    }
+    if (pos < number.size()) {
+        ++pos; // the 'e'
+        const bool negativeExponent = number[pos] == '-';
+        pos += negativeExponent ? 1 : 0;
+        int exponent = 0;
+        for (; pos < number.size(); ++pos) {
+            exponent = exponent * 10 + (number[pos] - '0');
+            if (exponent > kFarBeyond)
+                return std::nullopt;
+        }
+        power += negativeExponent ? -exponent : exponent;
+    }
+    if (power < -kMostPower || power > kMostPower)
+        return std::nullopt;
+    const auto value = static_cast<double>(whole);
+    const double scaled = power < 0 ? value / kPowers[static_cast<std::size_t>(-power)]
+                                    : value * kPowers[static_cast<std::size_t>(power)];
+    return negative ? -scaled : scaled;
+}
+
 // The largest values are written 1.79769313486232e+308, just beyond the range. That text and
 // anything up to it read as the largest value, so every finite value that is written reads back.
 // "Up to it" as a long double of 64 significant bits tells it: a text that rounds to no more than
@@ -378,6 +423,25 @@ bool IsUpToLargestText(std::string_view number) {
     if (order != 0)
         return order < 0;
     return digits.find_first_not_of('0', head.size()) == std::string::npos;
+}
+
+// A scanned number as from_chars reads it, with the values beyond the range as the rule says.
+std::optional<double> ReadScanned(std::string_view number, bool negativeExponent) {
+    double value = 0.0;
+    const char* end = number.data() + number.size();
+    const auto [ptr, ec] = std::from_chars(number.data(), end, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // The digits before the exponent (31 characters at most) lie well inside the range, so
+        // only the exponent's sign tells whether the value is too large or too small to hold.
+        if (negativeExponent)
+            return 0.0; // too small: zero, which the rule below may refuse
+        if (IsUpToLargestText(number))
+            return std::copysign(std::numeric_limits<double>::max(), number.front() == '-' ? -1.0 : 1.0);
+        return std::nullopt;
+    }
+    if (ec != std::errc{} || ptr != end)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -516,24 +580,10 @@ std::optional<double> ReadScreenNumber(std::string_view text) {
     if (pos != text.size())
         return std::nullopt;
 
-    double value = 0.0;
-    const char* begin = number->text.data();
-    const char* end = begin + number->text.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) {
-        // The digits before the exponent (31 characters at most) lie well inside the range, so
-        // only the exponent's sign tells whether the value is too large or too small to hold.
-        if (number->negativeExponent) {
-            value = 0.0; // too small: zero, which the rule below may refuse
-        } else if (IsUpToLargestText(number->text)) {
-            value = std::copysign(std::numeric_limits<double>::max(), number->text.front() == '-' ? -1.0 : 1.0);
-        } else {
-            return std::nullopt;
-        }
-    } else if (ec != std::errc{} || ptr != end) {
-        return std::nullopt;
-    }
-    if (value == 0.0 && first != '0')
+    auto value = ExactlyScaled(number->text);
+    if (!value)
+        value = ReadScanned(number->text, number->negativeExponent);
+    if (value && *value == 0.0 && first != '0')
         return std::nullopt;
     return value;
 }

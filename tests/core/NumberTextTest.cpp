@@ -8,6 +8,7 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace kio {
@@ -243,6 +244,28 @@ TEST(NumberText, ReadAcceptsTheScreenNumberForms) {
     // Only the first 31 characters count.
     EXPECT_EQ(ReadScreenNumber("1" + std::string(30, ' ') + "x"), 1.0);
     EXPECT_FALSE(ReadScreenNumber("1" + std::string(29, ' ') + "x"));
+}
+
+// Short texts take a quicker way than long ones; both must give the correctly rounded value.
+TEST(NumberText, ReadGivesTheCorrectlyRoundedValue) {
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<int> digitCount(1, 20);
+    std::uniform_int_distribution<int> digit(1, 9); // no leading zero: never the zero rule
+    std::uniform_int_distribution<int> power(-40, 40);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = i % 3 ? "" : "-";
+        const int count = digitCount(random);
+        const int point = std::uniform_int_distribution<int>(0, count)(random);
+        for (int d = 0; d < count; ++d) {
+            text += d == point ? "." : "";
+            text += static_cast<char>('0' + digit(random));
+        }
+        if (i % 2)
+            text += "e" + std::to_string(power(random));
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(ReadScreenNumber(text), expected) << text;
+    }
 }
 
 TEST(NumberText, ReadRefusesEverythingElse) {
