@@ -333,8 +333,9 @@ std::optional<ScannedNumber> ScanNumber(std::string_view text, std::size_t pos) 
 // cost. Nothing for any other number.
 std::optional<double> ExactlyScaled(std::string_view number) {
     constexpr std::uint64_t kMostExact = std::uint64_t{1} << 53;
-    constexpr std::array<double, 23> kPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr std::array<double, 23> kPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr int kMostPower = 22;
     constexpr int kFarBeyond = 1000; // beyond any power the digits can bring back into range
     const bool negative = number.starts_with('-');
@@ -423,6 +424,21 @@ bool IsUpToLargestText(std::string_view number) {
     if (order != 0)
         return order < 0;
     return digits.find_first_not_of('0', head.size()) == std::string::npos;
+}
+
+// A text that is only a decimal ("12", "-0.25", "7."), as most are: no blanks, no '+', no exponent.
+bool IsPlainDecimal(std::string_view text) {
+    bool point = false;
+    bool digit = false;
+    for (std::size_t pos = text.starts_with('-') ? 1 : 0; pos < text.size(); ++pos) {
+        if (IsDigit(text[pos]))
+            digit = true;
+        else if (text[pos] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
 }
 
 // A scanned number as from_chars reads it, with the values beyond the range as the rule says.
@@ -564,6 +580,11 @@ void AppendScreenNumber(std::string& text, double value) {
 
 std::optional<double> ReadScreenNumber(std::string_view text) {
     text = text.substr(0, std::min(text.size(), kScreenNumberMaxChars));
+    // A plain decimal is already in the scanned form: no scan, no copy.
+    if (IsPlainDecimal(text)) {
+        if (const auto value = ExactlyScaled(text))
+            return *value == 0.0 && text.front() != '0' ? std::nullopt : value;
+    }
     std::size_t pos = 0;
     while (pos < text.size() && IsBlank(text[pos]))
         ++pos;
