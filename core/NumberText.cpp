@@ -498,12 +498,6 @@ void AppendFixed(std::string& text, double value, int decimals) {
     text += digits;
 }
 
-namespace {
-
-// A sign, 15 digits, a point and "e-308" at most.
-using ScreenNumberBuffer = std::array<char, 32>;
-
-// FormatScreenNumber's text, in the buffer or a constant.
 std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer) {
     if (std::isnan(value))
         return "nan";
@@ -566,16 +560,9 @@ std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer) {
     return {buffer.data(), static_cast<std::size_t>(out - buffer.data())};
 }
 
-} // namespace
-
 std::string FormatScreenNumber(double value) {
     ScreenNumberBuffer buffer;
     return std::string(ScreenNumberText(value, buffer));
-}
-
-void AppendScreenNumber(std::string& text, double value) {
-    ScreenNumberBuffer buffer;
-    text += ScreenNumberText(value, buffer);
 }
 
 std::optional<double> ReadScreenNumber(std::string_view text) {

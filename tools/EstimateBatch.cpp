@@ -15,10 +15,12 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace kio {
 namespace {
@@ -54,45 +56,90 @@ std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-// Appends a comma and a CSV field, in quotes when it holds a comma, a quote or a line end.
-void AppendField(std::string& row, std::string_view text) {
-    row += ',';
-    // A plain scan: find_first_of looks each character up in the set, a call per character.
-    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
-    if (std::none_of(text.begin(), text.end(), special)) {
-        row += text;
-        return;
-    }
-    row += '"';
-    for (const char c : text) {
-        if (c == '"') {
-            row += '"';
-        }
-        row += c;
-    }
-    row += '"';
-}
-
-// Appends a whole number.
-void AppendWhole(std::string& row, std::int64_t value) {
-    std::array<char, 24> digits{}; // the 20 characters of any 64-bit number and more
-    row.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
-}
-
-// Appends a comma and a number as the text output writes it, which never needs quotes.
-void AppendNumber(std::string& row, double value) {
-    row += ',';
-    AppendScreenNumber(row, value);
-}
-
 constexpr std::string_view kHeader =
     "line,status,machine,wire,material,trim,opening,thickness,part,length,corners,holes,quantity,table,time1,time2,"
     "time3,time4,time5,time6,time7,time8,time9,total,unit,price,price_per_part,currency,minimum_charged\n";
 // The columns after the echo: table, nine times, total, unit, price, price per part, currency,
 // minimum charged.
 constexpr int kResultColumns = 16;
-// Rows are written in pieces of about this size.
-constexpr std::size_t kRowsWritten = std::size_t{1} << 16;
+
+// The rows not written yet, written in pieces of about 64 KiB: one write for many rows. Its
+// appends are inline, a bounds check and a copy; a string's are calls, several a field.
+class Rows {
+public:
+    explicit Rows(std::ostream& out) : m_out(out), m_buffer(2 * kPiece) {}
+
+    void Put(char c) {
+        Room(1);
+        m_buffer[m_size++] = c;
+    }
+    void Put(std::string_view text) {
+        Room(text.size());
+        std::memcpy(m_buffer.data() + m_size, text.data(), text.size());
+        m_size += text.size();
+    }
+    // A comma and a CSV field, in quotes when it holds a comma, a quote or a line end.
+    void PutField(std::string_view text) {
+        Put(',');
+        const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+        if (std::none_of(text.begin(), text.end(), special)) {
+            Put(text);
+            return;
+        }
+        Put('"');
+        for (const char c : text) {
+            if (c == '"') {
+                Put('"');
+            }
+            Put(c);
+        }
+        Put('"');
+    }
+    // A comma and a number as the text output writes it, which never needs quotes.
+    void PutNumber(double value) {
+        ScreenNumberBuffer text;
+        Put(',');
+        Put(ScreenNumberText(value, text));
+    }
+    void PutWhole(std::int64_t value) {
+        std::array<char, 24> digits{}; // the 20 characters of any 64-bit number and more
+        Put(std::string_view(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr));
+    }
+    // A comma and an amount of money without its currency.
+    void PutMoney(double amount) {
+        m_money.clear();
+        AppendMoney(m_money, amount);
+        Put(',');
+        Put(m_money);
+    }
+
+    // At the end of a row: writes the rows when there are enough of them.
+    void EndRow() {
+        if (m_size >= kPiece) {
+            Write();
+        }
+    }
+    void Write() {
+        m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_size));
+        m_size = 0;
+    }
+
+private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+    void Room(std::size_t size) {
+        if (m_buffer.size() - m_size < size) {
+            Grow(size);
+        }
+    }
+    // Only a row longer than a piece grows the buffer, to twice the longest row at most.
+    void Grow(std::size_t size) { m_buffer.resize(std::max(2 * m_buffer.size(), m_size + size)); }
+
+    std::ostream& m_out;
+    std::vector<char> m_buffer;
+    std::size_t m_size = 0;
+    std::string m_money; // the amount's text, a buffer kept from row to row
+};
 
 // The echo's selection columns, in the order of the output.
 constexpr std::array<BatchColumn, 6> kEchoSelections = {BatchColumn::Machine,  BatchColumn::Wire,
@@ -253,48 +300,47 @@ bool IsBlankLine(std::string_view line) {
 }
 
 // The row of an estimated job: the selections as the line writes them, the rest as estimated.
-void WriteEstimated(std::string& row, const BatchJob& job, const BatchFields& fields, const Estimated& estimated,
+void WriteEstimated(Rows& rows, const BatchJob& job, const BatchFields& fields, const Estimated& estimated,
                     bool hours) {
     // The fields the program writes itself need no quotes and no scan for them.
-    row += ",ok";
+    rows.Put(",ok");
     for (const BatchColumn column : kEchoSelections) {
-        AppendField(row, column == BatchColumn::Opening ? OpeningName(job.opening) : fields[column]);
+        rows.PutField(column == BatchColumn::Opening ? OpeningName(job.opening) : fields[column]);
     }
-    AppendField(row, job.partFile);
+    rows.PutField(job.partFile);
     for (const double value : {estimated.length, estimated.corners, estimated.holes}) {
-        AppendNumber(row, value);
+        rows.PutNumber(value);
     }
-    row += ',';
-    AppendWhole(row, job.quantity);
-    AppendField(row, estimated.selected->selection.tableText);
+    rows.Put(',');
+    rows.PutWhole(job.quantity);
+    rows.PutField(estimated.selected->selection.tableText);
     for (const double time : estimated.times.times) {
-        AppendNumber(row, time);
+        rows.PutNumber(time);
     }
-    AppendNumber(row, estimated.times.total);
-    row += hours ? ",h" : ",min";
+    rows.PutNumber(estimated.times.total);
+    rows.Put(hours ? ",h" : ",min");
     const Quote& quote = estimated.quote;
-    row += ',';
-    AppendMoney(row, quote.price);
-    row += ',';
-    AppendMoney(row, quote.pricePerPart);
-    AppendField(row, quote.currency);
-    row += quote.minimumCharged ? ",yes" : ",no";
-    row += '\n';
+    rows.PutMoney(quote.price);
+    rows.PutMoney(quote.pricePerPart);
+    rows.PutField(quote.currency);
+    rows.Put(quote.minimumCharged ? ",yes\n" : ",no\n");
 }
 
 // The row of a line that failed: its fields as written (none when they could not be told
 // apart), no result.
-void WriteFailed(std::string& row, const BatchFields& fields, std::string_view problem) {
-    AppendField(row, problem);
+void WriteFailed(Rows& rows, const BatchFields& fields, std::string_view problem) {
+    rows.PutField(problem);
     for (const BatchColumn column : kEchoSelections) {
-        AppendField(row, fields[column]);
+        rows.PutField(fields[column]);
     }
     for (const BatchColumn column :
          {BatchColumn::Part, BatchColumn::Length, BatchColumn::Corners, BatchColumn::Holes, BatchColumn::Quantity}) {
-        AppendField(row, fields[column]);
+        rows.PutField(fields[column]);
     }
-    row.append(kResultColumns, ',');
-    row += '\n';
+    for (int column = 0; column < kResultColumns; ++column) {
+        rows.Put(',');
+    }
+    rows.Put('\n');
 }
 
 } // namespace
@@ -334,9 +380,7 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
     BatchFields fields;
     std::string text;
     std::string decoded;
-    // The rows not written yet: one write for many rows, not a stream insertion per row.
-    std::string rows;
-    rows.reserve(kRowsWritten + kHeader.size());
+    Rows rows(out);
     for (int number = 1; std::getline(jobs, text); ++number) {
         std::string_view line = text;
         if (*encoding == TextEncoding::Gb18030) {
@@ -361,7 +405,7 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
                 }
                 return kExitData;
             }
-            rows += kHeader;
+            rows.Put(kHeader);
             if (auto* named = std::get_if<BatchLayout>(&header)) {
                 layout = std::move(*named);
                 continue;
@@ -374,7 +418,7 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
         } else {
             result = BatchLineErrorText(std::get<BatchLineError>(parsed));
         }
-        AppendWhole(rows, number);
+        rows.PutWhole(number);
         if (const auto* estimated = std::get_if<Estimated>(&result)) {
             WriteEstimated(rows, std::get<BatchJob>(parsed), fields, *estimated, options.hours);
         } else {
@@ -383,15 +427,12 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
             err << "kio-estimate: " << options.batch << ':' << number << ": " << problem << '\n';
             failed = true;
         }
-        if (rows.size() >= kRowsWritten) {
-            out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
-            rows.clear();
-        }
+        rows.EndRow();
     }
     if (first) {
-        rows += kHeader;
+        rows.Put(kHeader);
     }
-    out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+    rows.Write();
     if (jobs.bad()) {
         err << "kio-estimate: cannot read the batch file " << Quoted(options.batch) << " to its end\n";
         return kExitData;
