@@ -169,8 +169,10 @@ std::optional<int> ExactSignificant(double magnitude, ScreenDigits& digits) {
         const int k = kScreenPrecision - 1 - exponent;
         if (k < 0 || k >= kWidePowers)
             return std::nullopt;
-        const Wide scaled = Wide{mantissa} * kWidePowersOfTen[static_cast<std::size_t>(k)];
-        const Wide whole = scaled >> shift;
+        // In halves: the lowest bit is the fraction's first, which is set for a fraction of a half
+        // or more.
+        const Wide halves = (Wide{mantissa} * kWidePowersOfTen[static_cast<std::size_t>(k)]) >> (shift - 1);
+        const Wide whole = halves >> 1;
         if (whole >= kBeyond) {
             ++exponent;
             continue;
@@ -180,8 +182,7 @@ std::optional<int> ExactSignificant(double magnitude, ScreenDigits& digits) {
             continue;
         }
         // A fraction of a half or more rounds up: ties go away from zero.
-        const Wide fraction = scaled - (whole << shift);
-        auto rounded = static_cast<std::uint64_t>(whole) + (fraction >= Wide{1} << (shift - 1) ? 1 : 0);
+        auto rounded = static_cast<std::uint64_t>(whole) + static_cast<std::uint64_t>(halves & 1);
         if (rounded == kBeyond) {
             rounded = kLeast;
             ++exponent;
@@ -210,12 +211,13 @@ std::optional<std::string_view> ExactFixed(double magnitude, int decimals, Fixed
     if (biasedExponent == 0 || shift <= 0 || shift > kMostShift || decimals >= kWidePowers)
         return std::nullopt;
     const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const Wide scaled = Wide{mantissa} * kWidePowersOfTen[static_cast<std::size_t>(decimals)];
-    const Wide whole = scaled >> shift;
+    // In halves, as ExactSignificant does.
+    const Wide halves = (Wide{mantissa} * kWidePowersOfTen[static_cast<std::size_t>(decimals)]) >> (shift - 1);
+    const Wide whole = halves >> 1;
     if (whole >= std::numeric_limits<std::uint64_t>::max())
         return std::nullopt;
     // A fraction of a half or more rounds up: ties go away from zero.
-    auto rounded = static_cast<std::uint64_t>(whole) + (scaled - (whole << shift) >= Wide{1} << (shift - 1) ? 1 : 0);
+    auto rounded = static_cast<std::uint64_t>(whole) + static_cast<std::uint64_t>(halves & 1);
     // Digits from the last: the decimals, the point, then the integer part (at least "0").
     char* first = buffer.data() + buffer.size();
     for (int i = 0; i < decimals; ++i, rounded /= 10)
