@@ -202,6 +202,14 @@ BatchHeader ReadBatchHeader(std::string_view line, int number) {
 }
 
 BatchLine ParseBatchLine(std::string_view line, int number, const BatchLayout& layout, BatchFields& fields) {
+    BatchJob job;
+    if (auto error = ParseBatchLine(line, number, layout, fields, job))
+        return std::move(*error);
+    return job;
+}
+
+std::optional<BatchLineError> ParseBatchLine(std::string_view line, int number, const BatchLayout& layout,
+                                             BatchFields& fields, BatchJob& job) {
     fields.placed = false;
     for (std::string& text : fields.text)
         text.clear();
@@ -215,13 +223,19 @@ BatchLine ParseBatchLine(std::string_view line, int number, const BatchLayout& l
     const auto field = [&fields](BatchColumn column) -> const std::string& { return fields[column]; };
     const auto name = [](BatchColumn column) { return BatchColumnName(column); };
 
-    BatchJob job;
+    // Every member set, into the strings' buffers of the last line.
     job.line = number;
     std::vector<Finding> problems;
     for (std::size_t list = 0; list < kSelectionColumns.size(); ++list) {
-        if (const std::string& text = field(kSelectionColumns[list]); !text.empty())
-            job.selections[list] = text;
+        std::optional<std::string>& selection = job.selections[list];
+        if (const std::string& text = field(kSelectionColumns[list]); text.empty())
+            selection.reset();
+        else if (selection)
+            selection->assign(text);
+        else
+            selection.emplace(text);
     }
+    job.opening = kDefaultOpening;
     if (const std::string& text = field(Opening); !text.empty()) {
         if (const auto opening = ParseOpeningName(text))
             job.opening = *opening;
@@ -231,7 +245,9 @@ BatchLine ParseBatchLine(std::string_view line, int number, const BatchLayout& l
     }
     const std::string& part = field(Part);
     const std::string& length = field(Length);
-    job.partFile = part;
+    job.partFile.assign(part);
+    job.length.reset();
+    job.lengthNamesPart = false;
     if (length.empty()) {
         if (part.empty())
             problems.push_back(Problem(FindingCode::LengthMissing, {}, name(Length)));
@@ -239,13 +255,16 @@ BatchLine ParseBatchLine(std::string_view line, int number, const BatchLayout& l
         // Beside a part file the length can only be a number.
         job.length = ReadNumber(name(Length), length, problems);
     } else {
-        job.partFile = length;
+        job.partFile.assign(length);
         job.lengthNamesPart = true;
     }
+    job.corners.reset();
     if (const std::string& text = field(Corners); !text.empty())
         job.corners = ReadNumber(name(Corners), text, problems);
+    job.holes.reset();
     if (const std::string& text = field(Holes); !text.empty())
         job.holes = ReadNumber(name(Holes), text, problems);
+    job.quantity = 1;
     if (const std::string& text = field(Quantity); !text.empty()) {
         if (const auto quantity = ReadQuantity(text))
             job.quantity = *quantity;
@@ -254,7 +273,7 @@ BatchLine ParseBatchLine(std::string_view line, int number, const BatchLayout& l
     }
 
     if (problems.empty())
-        return job;
+        return std::nullopt;
     return BatchLineError{number, AtLine(std::move(problems), number)};
 }
 

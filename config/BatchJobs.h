@@ -118,6 +118,10 @@ BatchHeader ReadBatchHeader(std::string_view line, int number);
 
 // One line without its line end; the line number goes into the result, its fields into fields.
 BatchLine ParseBatchLine(std::string_view line, int number, const BatchLayout& layout, BatchFields& fields);
+// The same into job, whose strings keep their buffers from line to line: the line's error, or
+// nothing when job is the line's job.
+std::optional<BatchLineError> ParseBatchLine(std::string_view line, int number, const BatchLayout& layout,
+                                             BatchFields& fields, BatchJob& job);
 // A line of the documented columns.
 BatchLine ParseBatchLine(std::string_view line, int number);
 

@@ -168,13 +168,13 @@ public:
 
     bool RatesRefused() const { return m_rates.Refused(); }
 
-    // The estimate and quote of one job, or what is wrong with it.
-    std::variant<Estimated, std::string> Run(const BatchJob& job) {
+    // The estimate and quote of one job into estimated (kept from job to job), or what is wrong
+    // with the job.
+    std::optional<std::string> Run(const BatchJob& job, Estimated& estimated) {
         const Selected& selected = Select(job);
         if (!selected.problem.empty()) {
             return selected.problem;
         }
-        Estimated estimated;
         estimated.selected = &selected;
         estimated.length = job.length.value_or(0);
         estimated.corners = job.corners.value_or(0);
@@ -199,7 +199,7 @@ public:
             m_options.hours ? EstimateTimes(speeds, estimated.length, estimated.corners, estimated.holes, false).total
                             : estimated.times.total;
         estimated.quote = ComputeQuote(minutes, job.quantity, selected.rates);
-        return estimated;
+        return std::nullopt;
     }
 
 private:
@@ -377,7 +377,10 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
     bool failed = false;
     bool first = true;
     BatchLayout layout = BatchLayout::Documented();
+    // Kept from line to line, so that their strings keep their buffers.
     BatchFields fields;
+    BatchJob job;
+    Estimated estimated;
     std::string text;
     std::string decoded;
     Rows rows(out);
@@ -411,20 +414,18 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
                 continue;
             }
         }
-        const BatchLine parsed = ParseBatchLine(line, number, layout, fields);
-        std::variant<Estimated, std::string> result;
-        if (const auto* job = std::get_if<BatchJob>(&parsed)) {
-            result = batch.Run(*job);
+        std::optional<std::string> problem;
+        if (auto error = ParseBatchLine(line, number, layout, fields, job)) {
+            problem = BatchLineErrorText(*error);
         } else {
-            result = BatchLineErrorText(std::get<BatchLineError>(parsed));
+            problem = batch.Run(job, estimated);
         }
         rows.PutWhole(number);
-        if (const auto* estimated = std::get_if<Estimated>(&result)) {
-            WriteEstimated(rows, std::get<BatchJob>(parsed), fields, *estimated, options.hours);
+        if (!problem) {
+            WriteEstimated(rows, job, fields, estimated, options.hours);
         } else {
-            const std::string& problem = std::get<std::string>(result);
-            WriteFailed(rows, fields, problem);
-            err << "kio-estimate: " << options.batch << ':' << number << ": " << problem << '\n';
+            WriteFailed(rows, fields, *problem);
+            err << "kio-estimate: " << options.batch << ':' << number << ": " << *problem << '\n';
             failed = true;
         }
         rows.EndRow();
