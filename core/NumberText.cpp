@@ -501,12 +501,11 @@ void AppendFixed(std::string& text, double value, int decimals) {
 }
 
 std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer) {
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    if (value == 0.0)
-        return "0";
+    if (!std::isfinite(value) || value == 0.0) {
+        const std::string_view text = std::isnan(value) ? "nan" : value < 0 ? "-inf" : value > 0 ? "inf" : "0";
+        std::copy(text.begin(), text.end(), buffer.begin());
+        return {buffer.data(), text.size()};
+    }
 
     // The 15 digits, with room behind them: runs of them are copied 15 bytes at a time, a
     // copy of a constant size without a call, and only the part that counts is kept.

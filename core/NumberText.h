@@ -24,7 +24,7 @@ void AppendFixed(std::string& text, double value, int decimals);
 std::string FormatScreenNumber(double value);
 // A sign, 15 digits, a point and "e-308" at most.
 using ScreenNumberBuffer = std::array<char, 32>;
-// FormatScreenNumber's text in the buffer (or a constant), without a string of its own.
+// FormatScreenNumber's text at the start of the buffer, without a string of its own.
 std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer);
 
 // The screen's number read rule over an edit's text: at most its first 31 characters,

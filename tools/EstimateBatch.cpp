@@ -98,8 +98,12 @@ public:
     // A comma and a number as the text output writes it, which never needs quotes.
     void PutNumber(double value) {
         ScreenNumberBuffer text;
-        Put(',');
-        Put(ScreenNumberText(value, text));
+        const std::size_t size = ScreenNumberText(value, text).size();
+        // The whole buffer, a copy of a constant size without a call; only the text counts.
+        Room(1 + text.size());
+        m_buffer[m_size] = ',';
+        std::memcpy(m_buffer.data() + m_size + 1, text.data(), text.size());
+        m_size += 1 + size;
     }
     void PutWhole(std::int64_t value) {
         std::array<char, 24> digits{}; // the 20 characters of any 64-bit number and more
