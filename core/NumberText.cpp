@@ -218,15 +218,27 @@ std::optional<std::string_view> ExactFixed(double magnitude, int decimals, Fixed
         return std::nullopt;
     // A fraction of a half or more rounds up: ties go away from zero.
     auto rounded = static_cast<std::uint64_t>(whole) + static_cast<std::uint64_t>(halves & 1);
-    // Digits from the last: the decimals, the point, then the integer part (at least "0").
+    // Digits from the last, two at a time: the decimals, the point, then the integer part (at
+    // least "0").
     char* first = buffer.data() + buffer.size();
-    for (int i = 0; i < decimals; ++i, rounded /= 10)
-        *--first = static_cast<char>('0' + static_cast<int>(rounded % 10));
-    *--first = '.';
-    do {
+    const auto putPair = [&first](std::uint64_t pair) {
+        first -= 2;
+        std::memcpy(first, kDigitPairs.data() + 2 * pair, 2);
+    };
+    int left = decimals;
+    for (; left >= 2; left -= 2, rounded /= 100)
+        putPair(rounded % 100);
+    if (left == 1) {
         *--first = static_cast<char>('0' + static_cast<int>(rounded % 10));
         rounded /= 10;
-    } while (rounded != 0);
+    }
+    *--first = '.';
+    for (; rounded >= 100; rounded /= 100)
+        putPair(rounded % 100);
+    if (rounded >= 10)
+        putPair(rounded);
+    else
+        *--first = static_cast<char>('0' + static_cast<int>(rounded));
     return std::string_view(first, static_cast<std::size_t>(buffer.data() + buffer.size() - first));
 }
 

@@ -102,12 +102,16 @@ bool RoundUpByHand(std::string& digits) {
     return true;
 }
 
-std::string ReferenceListCell(double value) {
-    const std::string exact = ExactText(std::fabs(value), std::chars_format::fixed, 1100); // every double is exact
-    std::string kept = exact.substr(0, exact.find('.') + 2);
+std::string ReferenceFixed(double magnitude, int decimals) {
+    const std::string exact = ExactText(magnitude, std::chars_format::fixed, 1100); // every double is exact
+    std::string kept = exact.substr(0, exact.find('.') + 1 + static_cast<std::size_t>(decimals));
     if (exact[kept.size()] >= '5' && RoundUpByHand(kept))
         kept.insert(0, 1, '1');
-    return (value < 0 ? "-" : "") + kept;
+    return kept;
+}
+
+std::string ReferenceListCell(double value) {
+    return (value < 0 ? "-" : "") + ReferenceFixed(std::fabs(value), 1);
 }
 
 struct Digits {
@@ -153,6 +157,9 @@ Digits ShownDigits(std::string_view text) {
 
 void ExpectMatchesReference(double value) {
     ASSERT_EQ(FormatListCell(value), ReferenceListCell(value)) << std::hexfloat << value;
+    for (const int decimals : {2, 3}) // money's, and an odd count
+        ASSERT_EQ(FormatFixed(std::fabs(value), decimals), ReferenceFixed(std::fabs(value), decimals))
+            << std::hexfloat << value;
 
     const std::string text = FormatScreenNumber(value);
     const Digits expected = ReferenceScreenDigits(value);
