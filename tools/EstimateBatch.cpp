@@ -152,15 +152,19 @@ constexpr std::array<BatchColumn, 6> kEchoSelections = {BatchColumn::Machine,  B
 
 // The key of a job's selections in key, whose buffer is kept from job to job.
 void SelectionKey(const BatchJob& job, std::string& key) {
-    key.clear();
+    // Sized once and filled in place: an append a character was most of the time here.
+    std::size_t size = 0;
     for (const auto& selection : job.selections) {
+        size += 2 + (selection ? selection->size() : 0);
+    }
+    key.resize(size);
+    char* out = key.data();
+    for (const auto& selection : job.selections) {
+        *out++ = selection ? '1' : '0';
         if (selection) {
-            key += '1';
-            key += *selection;
-        } else {
-            key += '0';
+            out = std::copy(selection->begin(), selection->end(), out);
         }
-        key += '\0';
+        *out++ = '\0';
     }
 }
 
