@@ -513,8 +513,12 @@ void AppendFixed(std::string& text, double value, int decimals) {
 }
 
 std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer) {
-    if (!std::isfinite(value) || value == 0.0) {
-        const std::string_view text = std::isnan(value) ? "nan" : value < 0 ? "-inf" : value > 0 ? "inf" : "0";
+    if (value == 0.0) { // the times of the passes a job leaves out: common
+        buffer[0] = '0';
+        return {buffer.data(), 1};
+    }
+    if (!std::isfinite(value)) {
+        const std::string_view text = std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
         std::copy(text.begin(), text.end(), buffer.begin());
         return {buffer.data(), text.size()};
     }
