@@ -303,6 +303,54 @@ std::optional<TextEncoding> StreamEncoding(std::istream& in) {
     return check.Decision();
 }
 
+// The lines of a stream as getline gives them, read in large pieces: no stream call and no
+// string a line. The buffer holds a piece, or the longest line when that is longer.
+class LineReader {
+public:
+    explicit LineReader(std::istream& in) : m_in(in), m_buffer(kPiece) {}
+
+    // The next line without its '\n', valid until the next call; false at the end.
+    bool Next(std::string_view& line) {
+        while (true) {
+            const std::string_view rest(m_buffer.data() + m_start, m_end - m_start);
+            if (const std::size_t end = rest.find('\n'); end != std::string_view::npos) {
+                line = rest.substr(0, end);
+                m_start += end + 1;
+                return true;
+            }
+            if (m_ended) {
+                line = rest;
+                m_start = m_end;
+                return !rest.empty();
+            }
+            Fill();
+        }
+    }
+
+private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+    // Moves the unfinished line to the front and reads after it.
+    void Fill() {
+        std::copy(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_start),
+                  m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end), m_buffer.begin());
+        m_end -= m_start;
+        m_start = 0;
+        if (m_buffer.size() - m_end < kPiece) {
+            m_buffer.resize(m_end + kPiece);
+        }
+        m_in.read(m_buffer.data() + m_end, static_cast<std::streamsize>(m_buffer.size() - m_end));
+        m_end += static_cast<std::size_t>(m_in.gcount());
+        m_ended = !m_in;
+    }
+
+    std::istream& m_in;
+    std::vector<char> m_buffer;
+    std::size_t m_start = 0; // the next line's first character
+    std::size_t m_end = 0;   // the end of what was read
+    bool m_ended = false;    // the stream has nothing more
+};
+
 bool IsBlankLine(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -389,10 +437,11 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
     BatchFields fields;
     BatchJob job;
     Estimated estimated;
-    std::string text;
+    LineReader lines(jobs);
+    std::string_view text;
     std::string decoded;
     Rows rows(out);
-    for (int number = 1; std::getline(jobs, text); ++number) {
+    for (int number = 1; lines.Next(text); ++number) {
         std::string_view line = text;
         if (*encoding == TextEncoding::Gb18030) {
             decoded = DecodeText(line, TextEncoding::Gb18030);
