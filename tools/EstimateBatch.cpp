@@ -74,6 +74,9 @@ public:
         m_buffer[m_size++] = c;
     }
     void Put(std::string_view text) {
+        if (text.empty()) { // an empty field's text may have no characters at all
+            return;
+        }
         Room(text.size());
         std::memcpy(m_buffer.data() + m_size, text.data(), text.size());
         m_size += text.size();
