@@ -191,7 +191,10 @@ std::optional<int> ExactSignificant(double magnitude, ScreenDigits& digits) {
         // front: a string and 15 divisions of the whole by ten were most of the time here.
         constexpr std::uint64_t kHalf = 100'000'000;
         PutEightDigits(static_cast<std::uint32_t>(rounded / kHalf), digits.data());
-        PutEightDigits(static_cast<std::uint32_t>(rounded % kHalf), digits.data() + 8);
+        if (const auto low = static_cast<std::uint32_t>(rounded % kHalf); low == 0) // a short value: 12.5, 3
+            std::memset(digits.data() + 8, '0', 8);
+        else
+            PutEightDigits(low, digits.data() + 8);
         return exponent;
     }
     return std::nullopt;
@@ -341,10 +344,11 @@ std::optional<ScannedNumber> ScanNumber(std::string_view text, std::size_t pos) 
     return number;
 }
 
-// A scanned number whose digits make a whole number of at most 53 bits and whose power of ten
-// is at most 22 either way is that whole number times or over a power of ten, both held
-// exactly: one correctly rounded operation gives what from_chars gives, at a fraction of its
-// cost. Nothing for any other number.
+// A number in the scanned form (an optional '-', digits with at most one '.', an optional
+// exponent "e" or "e-" with digits) whose digits make a whole number of at most 53 bits and
+// whose power of ten is at most 22 either way is that whole number times or over a power of
+// ten, both held exactly: one correctly rounded operation gives what from_chars gives, at a
+// fraction of its cost. Nothing for any other number or text.
 std::optional<double> ExactlyScaled(std::string_view number) {
     constexpr std::uint64_t kMostExact = std::uint64_t{1} << 53;
     static constexpr std::array<double, 23> kPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -357,22 +361,32 @@ std::optional<double> ExactlyScaled(std::string_view number) {
     std::uint64_t whole = 0;
     int power = 0;
     bool point = false;
+    bool digit = false;
     for (; pos < number.size() && number[pos] != 'e'; ++pos) {
-        if (number[pos] == '.') {
+        if (number[pos] == '.' && !point) {
             point = true;
             continue;
         }
+        if (!IsDigit(number[pos]))
+            return std::nullopt;
+        digit = true;
         whole = whole * 10 + static_cast<std::uint64_t>(number[pos] - '0');
         if (whole > kMostExact)
             return std::nullopt;
         power -= point ? 1 : 0;
     }
+    if (!digit)
+        return std::nullopt;
     if (pos < number.size()) {
         ++pos; // the 'e'
-        const bool negativeExponent = number[pos] == '-';
+        const bool negativeExponent = pos < number.size() && number[pos] == '-';
         pos += negativeExponent ? 1 : 0;
+        if (pos == number.size())
+            return std::nullopt;
         int exponent = 0;
         for (; pos < number.size(); ++pos) {
+            if (!IsDigit(number[pos]))
+                return std::nullopt;
             exponent = exponent * 10 + (number[pos] - '0');
             if (exponent > kFarBeyond)
                 return std::nullopt;
@@ -438,21 +452,6 @@ bool IsUpToLargestText(std::string_view number) {
     if (order != 0)
         return order < 0;
     return digits.find_first_not_of('0', head.size()) == std::string::npos;
-}
-
-// A text that is only a decimal ("12", "-0.25", "7."), as most are: no blanks, no '+', no exponent.
-bool IsPlainDecimal(std::string_view text) {
-    bool point = false;
-    bool digit = false;
-    for (std::size_t pos = text.starts_with('-') ? 1 : 0; pos < text.size(); ++pos) {
-        if (IsDigit(text[pos]))
-            digit = true;
-        else if (text[pos] == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
 }
 
 // A scanned number as from_chars reads it, with the values beyond the range as the rule says.
@@ -584,11 +583,9 @@ std::string FormatScreenNumber(double value) {
 
 std::optional<double> ReadScreenNumber(std::string_view text) {
     text = text.substr(0, std::min(text.size(), kScreenNumberMaxChars));
-    // A plain decimal is already in the scanned form: no scan, no copy.
-    if (IsPlainDecimal(text)) {
-        if (const auto value = ExactlyScaled(text))
-            return *value == 0.0 && text.front() != '0' ? std::nullopt : value;
-    }
+    // Most texts are already in the scanned form ("12", "-0.25"): no scan, no copy.
+    if (const auto value = ExactlyScaled(text))
+        return *value == 0.0 && text.front() != '0' ? std::nullopt : value;
     std::size_t pos = 0;
     while (pos < text.size() && IsBlank(text[pos]))
         ++pos;
