@@ -139,7 +139,8 @@ private:
             Grow(size);
         }
     }
-    // Only a row longer than a piece grows the buffer, to twice the longest row at most.
+    // Only a row longer than a piece grows the buffer: its size follows the longest row, not
+    // the number of rows.
     void Grow(std::size_t size) { m_buffer.resize(std::max(2 * m_buffer.size(), m_size + size)); }
 
     std::ostream& m_out;
@@ -307,7 +308,7 @@ std::optional<TextEncoding> StreamEncoding(std::istream& in) {
 }
 
 // The lines of a stream as getline gives them, read in large pieces: no stream call and no
-// string a line. The buffer holds a piece, or the longest line when that is longer.
+// string a line. The buffer holds a piece and the longest line's start: constant memory.
 class LineReader {
 public:
     explicit LineReader(std::istream& in) : m_in(in), m_buffer(kPiece) {}
