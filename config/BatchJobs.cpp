@@ -78,7 +78,11 @@ std::optional<Finding> SplitFields(std::string_view line, BatchFields& fields) {
             std::size_t comma = pos; // fields are short: a loop, not a call to memchr
             while (comma < line.size() && line[comma] != ',')
                 ++comma;
-            field = StripBlanks(line.substr(pos, comma - pos));
+            // The leading blanks are skipped already: only the trailing ones are left out.
+            std::size_t end = comma;
+            while (end > pos && IsBlank(line[end - 1]))
+                --end;
+            field = line.substr(pos, end - pos);
             pos = comma;
         }
         if (pos >= line.size())
