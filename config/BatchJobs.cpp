@@ -38,33 +38,38 @@ Finding Problem(FindingCode code, std::vector<std::string> values, std::string_v
     return finding;
 }
 
-// Splits the line into fields.split (reusing its strings), or says what makes it unreadable as CSV.
+// Splits the line into fields.split, or says what makes it unreadable as CSV. A field is a view
+// of the line, or of fields.unquoted when it was quoted: no copy of a plain field.
 std::optional<Finding> SplitFields(std::string_view line, BatchFields& fields) {
     fields.splitCount = 0;
+    fields.unquoted.clear();
+    // Unquoted, the fields are never longer than the line: no view into the buffer moves.
+    fields.unquoted.reserve(line.size());
     std::size_t pos = 0;
     while (true) {
         if (fields.splitCount == fields.split.size())
             fields.split.emplace_back();
-        std::string& field = fields.split[fields.splitCount++];
-        field.clear();
+        std::string_view& field = fields.split[fields.splitCount++];
         while (pos < line.size() && IsBlank(line[pos]))
             ++pos;
         if (pos < line.size() && line[pos] == '"') {
             const std::size_t column = pos + 1;
+            const std::size_t start = fields.unquoted.size();
             ++pos;
             while (true) {
                 const std::size_t quote = line.find('"', pos);
                 if (quote == std::string_view::npos)
                     return Problem(FindingCode::QuoteNotClosed, {std::to_string(column)});
-                field.append(line.substr(pos, quote - pos));
+                fields.unquoted.append(line.substr(pos, quote - pos));
                 pos = quote + 1;
                 if (pos < line.size() && line[pos] == '"') {
-                    field += '"';
+                    fields.unquoted += '"';
                     ++pos;
                 } else {
                     break;
                 }
             }
+            field = std::string_view(fields.unquoted).substr(start);
             while (pos < line.size() && IsBlank(line[pos]))
                 ++pos;
             if (pos < line.size() && line[pos] != ',')
@@ -73,7 +78,11 @@ std::optional<Finding> SplitFields(std::string_view line, BatchFields& fields) {
             std::size_t comma = pos; // fields are short: a loop, not a call to memchr
             while (comma < line.size() && line[comma] != ',')
                 ++comma;
-            field.append(StripBlanks(line.substr(pos, comma - pos))); // field is empty
+            // The leading blanks are skipped already: only the trailing ones are left out.
+            std::size_t end = comma;
+            while (end > pos && IsBlank(line[end - 1]))
+                --end;
+            field = line.substr(pos, end - pos);
             pos = comma;
         }
         if (pos >= line.size())
@@ -103,11 +112,9 @@ std::optional<Finding> PlaceFields(const BatchLayout& layout, BatchFields& field
                            {std::to_string(std::max(used, named + 1)), std::to_string(named)});
         }
     }
-    // Swapped, not copied: the split strings are refilled on the next line, and keep their
-    // buffers.
     for (std::size_t i = 0; i < expected; ++i) {
         if (layout.fields[i] != Unnamed)
-            fields.text[Index(layout.fields[i])].swap(fields.split[i]);
+            fields.text[Index(layout.fields[i])] = fields.split[i];
     }
     fields.placed = true;
     return std::nullopt;
@@ -173,22 +180,23 @@ BatchHeader ReadBatchHeader(std::string_view line, int number) {
     BatchFields fields;
     if (SplitFields(line, fields))
         return std::monostate{};
-    const std::span<const std::string> names(fields.split.data(), fields.splitCount);
-    if (std::none_of(names.begin(), names.end(), [](const std::string& name) { return ColumnNamed(name); }))
+    const std::span<const std::string_view> names(fields.split.data(), fields.splitCount);
+    if (std::none_of(names.begin(), names.end(), [](std::string_view name) { return ColumnNamed(name); }))
         return std::monostate{};
     BatchLayout layout;
     layout.header = true;
     std::vector<Finding> problems;
     std::array<std::size_t, kBatchColumnKinds> seen{}; // the field number where each column is named
-    for (const std::string& name : names) {
+    for (const std::string_view name : names) {
         layout.fields.push_back(Unnamed);
         if (name.empty())
             continue;
         const auto column = ColumnNamed(name);
         if (!column) {
-            problems.push_back(Problem(FindingCode::CsvUnknownColumn, {name, std::string(kColumnList)}));
+            problems.push_back(Problem(FindingCode::CsvUnknownColumn, {std::string(name), std::string(kColumnList)}));
         } else if (seen[Index(*column)] > 0) {
-            problems.push_back(Problem(FindingCode::CsvColumnTwice, {name, std::to_string(seen[Index(*column)])}));
+            problems.push_back(
+                Problem(FindingCode::CsvColumnTwice, {std::string(name), std::to_string(seen[Index(*column)])}));
         } else {
             seen[Index(*column)] = layout.fields.size();
             layout.fields.back() = *column;
@@ -202,36 +210,50 @@ BatchHeader ReadBatchHeader(std::string_view line, int number) {
 }
 
 BatchLine ParseBatchLine(std::string_view line, int number, const BatchLayout& layout, BatchFields& fields) {
+    BatchJob job;
+    if (auto error = ParseBatchLine(line, number, layout, fields, job))
+        return std::move(*error);
+    return job;
+}
+
+std::optional<BatchLineError> ParseBatchLine(std::string_view line, int number, const BatchLayout& layout,
+                                             BatchFields& fields, BatchJob& job) {
     fields.placed = false;
-    for (std::string& text : fields.text)
-        text.clear();
+    fields.text.fill({});
     if (auto problem = SplitFields(line, fields))
         return BatchLineError{number, AtLine({std::move(*problem)}, number)};
     if (auto problem = PlaceFields(layout, fields)) {
-        for (std::string& text : fields.text)
-            text.clear();
+        fields.text.fill({});
         return BatchLineError{number, AtLine({std::move(*problem)}, number)};
     }
-    const auto field = [&fields](BatchColumn column) -> const std::string& { return fields[column]; };
+    const auto field = [&fields](BatchColumn column) { return fields[column]; };
     const auto name = [](BatchColumn column) { return BatchColumnName(column); };
 
-    BatchJob job;
+    // Every member set, into the strings' buffers of the last line.
     job.line = number;
     std::vector<Finding> problems;
     for (std::size_t list = 0; list < kSelectionColumns.size(); ++list) {
-        if (const std::string& text = field(kSelectionColumns[list]); !text.empty())
-            job.selections[list] = text;
+        std::optional<std::string>& selection = job.selections[list];
+        if (const std::string_view text = field(kSelectionColumns[list]); text.empty())
+            selection.reset();
+        else if (selection)
+            selection->assign(text);
+        else
+            selection.emplace(text);
     }
-    if (const std::string& text = field(Opening); !text.empty()) {
+    job.opening = kDefaultOpening;
+    if (const std::string_view text = field(Opening); !text.empty()) {
         if (const auto opening = ParseOpeningName(text))
             job.opening = *opening;
         else
-            problems.push_back(
-                Problem(FindingCode::OpeningUnknown, {text, std::string(kOpeningNamesText)}, name(Opening)));
+            problems.push_back(Problem(FindingCode::OpeningUnknown, {std::string(text), std::string(kOpeningNamesText)},
+                                       name(Opening)));
     }
-    const std::string& part = field(Part);
-    const std::string& length = field(Length);
-    job.partFile = part;
+    const std::string_view part = field(Part);
+    const std::string_view length = field(Length);
+    job.partFile.assign(part);
+    job.length.reset();
+    job.lengthNamesPart = false;
     if (length.empty()) {
         if (part.empty())
             problems.push_back(Problem(FindingCode::LengthMissing, {}, name(Length)));
@@ -239,22 +261,25 @@ BatchLine ParseBatchLine(std::string_view line, int number, const BatchLayout& l
         // Beside a part file the length can only be a number.
         job.length = ReadNumber(name(Length), length, problems);
     } else {
-        job.partFile = length;
+        job.partFile.assign(length);
         job.lengthNamesPart = true;
     }
-    if (const std::string& text = field(Corners); !text.empty())
+    job.corners.reset();
+    if (const std::string_view text = field(Corners); !text.empty())
         job.corners = ReadNumber(name(Corners), text, problems);
-    if (const std::string& text = field(Holes); !text.empty())
+    job.holes.reset();
+    if (const std::string_view text = field(Holes); !text.empty())
         job.holes = ReadNumber(name(Holes), text, problems);
-    if (const std::string& text = field(Quantity); !text.empty()) {
+    job.quantity = 1;
+    if (const std::string_view text = field(Quantity); !text.empty()) {
         if (const auto quantity = ReadQuantity(text))
             job.quantity = *quantity;
         else
-            problems.push_back(Problem(FindingCode::QuantityNotWhole, {text}, name(Quantity)));
+            problems.push_back(Problem(FindingCode::QuantityNotWhole, {std::string(text)}, name(Quantity)));
     }
 
     if (problems.empty())
-        return job;
+        return std::nullopt;
     return BatchLineError{number, AtLine(std::move(problems), number)};
 }
 

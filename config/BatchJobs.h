@@ -94,16 +94,18 @@ struct BatchLineError {
 using BatchLine = std::variant<BatchJob, BatchLineError>;
 
 // A line's fields by column as written (unquoted, without the blanks around them), for the
-// output to echo also a line that fails. Kept from line to line so a batch allocates nothing
-// once its buffers have grown.
+// output to echo also a line that fails. The texts lie in the line or in unquoted: they hold
+// while the line's text does, until the next line is parsed. Kept from line to line so a
+// batch allocates nothing once its buffers have grown.
 struct BatchFields {
-    std::array<std::string, kBatchColumnKinds> text; // indexed by BatchColumn
+    std::array<std::string_view, kBatchColumnKinds> text; // indexed by BatchColumn
     bool placed = false; // false: the line could not be split into its columns; text is empty
 
-    const std::string& operator[](BatchColumn column) const { return text[static_cast<std::size_t>(column)]; }
+    std::string_view operator[](BatchColumn column) const { return text[static_cast<std::size_t>(column)]; }
 
-    std::vector<std::string> split; // the line's fields in line order; only splitCount are used
+    std::vector<std::string_view> split; // the line's fields in line order; only splitCount are used
     std::size_t splitCount = 0;
+    std::string unquoted; // the quoted fields' texts without their quotes
 };
 
 // "column: problem; column: problem" in English, for standard error.
@@ -118,6 +120,10 @@ BatchHeader ReadBatchHeader(std::string_view line, int number);
 
 // One line without its line end; the line number goes into the result, its fields into fields.
 BatchLine ParseBatchLine(std::string_view line, int number, const BatchLayout& layout, BatchFields& fields);
+// The same into job, whose strings keep their buffers from line to line: the line's error, or
+// nothing when job is the line's job.
+std::optional<BatchLineError> ParseBatchLine(std::string_view line, int number, const BatchLayout& layout,
+                                             BatchFields& fields, BatchJob& job);
 // A line of the documented columns.
 BatchLine ParseBatchLine(std::string_view line, int number);
 

@@ -120,30 +120,39 @@ constexpr std::array<Wide, kWidePowers> kWidePowersOfTen = [] {
     return powers;
 }();
 
-// The 15 digits of a screen number with room behind them for copies of a constant size.
-using ScreenDigits = std::array<char, std::size_t{2} * kScreenPrecision>;
+// A place in front, the 15 digits of a screen number, and room behind them for copies of a
+// constant size.
+using ScreenDigits = std::array<char, 1 + std::size_t{2} * kScreenPrecision>;
 
 constexpr std::string_view kDigitPairs =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the last count decimal digits of the value so that they end at end.
-void PutDigits(std::uint32_t value, char* end, int count) {
-    for (; count >= 2; count -= 2, value /= 100) {
-        const std::size_t pair = std::size_t{value % 100} * 2;
-        *--end = kDigitPairs[pair + 1];
-        *--end = kDigitPairs[pair];
-    }
-    if (count > 0)
-        *--end = static_cast<char>('0' + value % 10);
+// Writes the 8 decimal digits of a value below 10^8, leading zeros included. The value over
+// 10^6 as a fraction of 32 bits, rounded up, gives a pair of digits a multiplication, without
+// divisions: the rounding's error stays below what would change a digit (checked for every
+// value).
+void PutEightDigits(std::uint32_t value, char* out) {
+    constexpr std::uint64_t kScale = ((std::uint64_t{1} << 48) + 999'999) / 1'000'000;
+    constexpr std::uint64_t kFraction = 0xFFFF'FFFF;
+    std::uint64_t scaled = (std::uint64_t{value} * kScale >> 16) + 1;
+    // Written out: the compiler keeps a loop of four, at twice the instructions.
+    const auto pair = [&scaled](char* at) {
+        std::memcpy(at, kDigitPairs.data() + 2 * (scaled >> 32), 2);
+        scaled = (scaled & kFraction) * 100;
+    };
+    pair(out);
+    pair(out + 2);
+    pair(out + 4);
+    pair(out + 6);
 }
 
 // The rounding to 15 significant digits in exact integer arithmetic, for the values the screen
 // shows most (from about 1e-8 to 1e15). With the value as m / 2^shift, m * 10^k >> shift is the
 // value times 10^k without its fraction, and the bits shifted out are the fraction, so a tie
-// is seen exactly. The digits go into the buffer and the decimal exponent of the first is
-// returned; nothing outside that range.
+// is seen exactly. The digits go into the buffer after its place in front and the decimal
+// exponent of the first is returned; nothing outside that range.
 std::optional<int> ExactSignificant(double magnitude, ScreenDigits& digits) {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biasedExponent = static_cast<int>(bits >> 52);
@@ -160,8 +169,10 @@ std::optional<int> ExactSignificant(double magnitude, ScreenDigits& digits) {
         const int k = kScreenPrecision - 1 - exponent;
         if (k < 0 || k >= kWidePowers)
             return std::nullopt;
-        const Wide scaled = Wide{mantissa} * kWidePowersOfTen[static_cast<std::size_t>(k)];
-        const Wide whole = scaled >> shift;
+        // In halves: the lowest bit is the fraction's first, which is set for a fraction of a half
+        // or more.
+        const Wide halves = (Wide{mantissa} * kWidePowersOfTen[static_cast<std::size_t>(k)]) >> (shift - 1);
+        const Wide whole = halves >> 1;
         if (whole >= kBeyond) {
             ++exponent;
             continue;
@@ -171,26 +182,31 @@ std::optional<int> ExactSignificant(double magnitude, ScreenDigits& digits) {
             continue;
         }
         // A fraction of a half or more rounds up: ties go away from zero.
-        const Wide fraction = scaled - (whole << shift);
-        auto rounded = static_cast<std::uint64_t>(whole) + (fraction >= Wide{1} << (shift - 1) ? 1 : 0);
+        auto rounded = static_cast<std::uint64_t>(whole) + static_cast<std::uint64_t>(halves & 1);
         if (rounded == kBeyond) {
             rounded = kLeast;
             ++exponent;
         }
-        // Into the buffer, two digits a step in 32-bit halves: a string and 15 divisions of the
-        // whole by ten were most of the time here.
-        constexpr std::uint64_t kLowHalf = 100'000'000;
-        PutDigits(static_cast<std::uint32_t>(rounded % kLowHalf), digits.data() + kScreenPrecision, 8);
-        PutDigits(static_cast<std::uint32_t>(rounded / kLowHalf), digits.data() + kScreenPrecision - 8, 7);
+        // Into the buffer in halves of 8 digits, the first one's leading zero in the place in
+        // front: a string and 15 divisions of the whole by ten were most of the time here.
+        constexpr std::uint64_t kHalf = 100'000'000;
+        PutEightDigits(static_cast<std::uint32_t>(rounded / kHalf), digits.data());
+        if (const auto low = static_cast<std::uint32_t>(rounded % kHalf); low == 0) // a short value: 12.5, 3
+            std::memset(digits.data() + 8, '0', 8);
+        else
+            PutEightDigits(low, digits.data() + 8);
         return exponent;
     }
     return std::nullopt;
 }
 
+// A point, 22 decimals and the 20 digits of the largest whole part that fits.
+using FixedBuffer = std::array<char, 64>;
+
 // The text of a value below 2^53 rounded to the decimals (at most 22) in exact integer
-// arithmetic, as ExactSignificant does; nothing for a larger or very small value, or one
-// with too many digits.
-std::optional<std::string> ExactFixed(double magnitude, int decimals) {
+// arithmetic, as ExactSignificant does, in the buffer; nothing for a larger or very small value,
+// or one with too many digits.
+std::optional<std::string_view> ExactFixed(double magnitude, int decimals, FixedBuffer& buffer) {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biasedExponent = static_cast<int>(bits >> 52);
     const int shift = 1075 - biasedExponent;
@@ -198,29 +214,42 @@ std::optional<std::string> ExactFixed(double magnitude, int decimals) {
     if (biasedExponent == 0 || shift <= 0 || shift > kMostShift || decimals >= kWidePowers)
         return std::nullopt;
     const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const Wide scaled = Wide{mantissa} * kWidePowersOfTen[static_cast<std::size_t>(decimals)];
-    const Wide whole = scaled >> shift;
+    // In halves, as ExactSignificant does.
+    const Wide halves = (Wide{mantissa} * kWidePowersOfTen[static_cast<std::size_t>(decimals)]) >> (shift - 1);
+    const Wide whole = halves >> 1;
     if (whole >= std::numeric_limits<std::uint64_t>::max())
         return std::nullopt;
     // A fraction of a half or more rounds up: ties go away from zero.
-    auto rounded = static_cast<std::uint64_t>(whole) + (scaled - (whole << shift) >= Wide{1} << (shift - 1) ? 1 : 0);
-    // Digits from the last: the decimals, the point, then the integer part (at least "0").
-    std::array<char, 64> buffer;
+    auto rounded = static_cast<std::uint64_t>(whole) + static_cast<std::uint64_t>(halves & 1);
+    // Digits from the last, two at a time: the decimals, the point, then the integer part (at
+    // least "0").
     char* first = buffer.data() + buffer.size();
-    for (int i = 0; i < decimals; ++i, rounded /= 10)
-        *--first = static_cast<char>('0' + static_cast<int>(rounded % 10));
-    *--first = '.';
-    do {
+    const auto putPair = [&first](std::uint64_t pair) {
+        first -= 2;
+        std::memcpy(first, kDigitPairs.data() + 2 * pair, 2);
+    };
+    int left = decimals;
+    for (; left >= 2; left -= 2, rounded /= 100)
+        putPair(rounded % 100);
+    if (left == 1) {
         *--first = static_cast<char>('0' + static_cast<int>(rounded % 10));
         rounded /= 10;
-    } while (rounded != 0);
-    return std::string(first, buffer.data() + buffer.size());
+    }
+    *--first = '.';
+    for (; rounded >= 100; rounded /= 100)
+        putPair(rounded % 100);
+    if (rounded >= 10)
+        putPair(rounded);
+    else
+        *--first = static_cast<char>('0' + static_cast<int>(rounded));
+    return std::string_view(first, static_cast<std::size_t>(buffer.data() + buffer.size() - first));
 }
 
 // decimals >= 1, so the text always keeps its decimal point.
 std::string RoundFixed(double magnitude, int decimals) {
-    if (auto exact = ExactFixed(magnitude, decimals))
-        return std::move(*exact);
+    FixedBuffer buffer;
+    if (const auto exact = ExactFixed(magnitude, decimals, buffer))
+        return std::string(*exact);
     if (magnitude == 0.0 || !IsTie(magnitude, decimals))
         return ToChars(magnitude, std::chars_format::fixed, decimals);
     std::string text = ToChars(magnitude, std::chars_format::fixed, decimals + 1);
@@ -315,6 +344,63 @@ std::optional<ScannedNumber> ScanNumber(std::string_view text, std::size_t pos) 
     return number;
 }
 
+// A number in the scanned form (an optional '-', digits with at most one '.', an optional
+// exponent "e" or "e-" with digits) whose digits make a whole number of at most 53 bits and
+// whose power of ten is at most 22 either way is that whole number times or over a power of
+// ten, both held exactly: one correctly rounded operation gives what from_chars gives, at a
+// fraction of its cost. Nothing for any other number or text.
+std::optional<double> ExactlyScaled(std::string_view number) {
+    constexpr std::uint64_t kMostExact = std::uint64_t{1} << 53;
+    static constexpr std::array<double, 23> kPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kMostPower = 22;
+    constexpr int kFarBeyond = 1000; // beyond any power the digits can bring back into range
+    const bool negative = number.starts_with('-');
+    std::size_t pos = negative ? 1 : 0;
+    std::uint64_t whole = 0;
+    int power = 0;
+    bool point = false;
+    bool digit = false;
+    for (; pos < number.size() && number[pos] != 'e'; ++pos) {
+        if (number[pos] == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!IsDigit(number[pos]))
+            return std::nullopt;
+        digit = true;
+        whole = whole * 10 + static_cast<std::uint64_t>(number[pos] - '0');
+        if (whole > kMostExact)
+            return std::nullopt;
+        power -= point ? 1 : 0;
+    }
+    if (!digit)
+        return std::nullopt;
+    if (pos < number.size()) {
+        ++pos; // the 'e'
+        const bool negativeExponent = pos < number.size() && number[pos] == '-';
+        pos += negativeExponent ? 1 : 0;
+        if (pos == number.size())
+            return std::nullopt;
+        int exponent = 0;
+        for (; pos < number.size(); ++pos) {
+            if (!IsDigit(number[pos]))
+                return std::nullopt;
+            exponent = exponent * 10 + (number[pos] - '0');
+            if (exponent > kFarBeyond)
+                return std::nullopt;
+        }
+        power += negativeExponent ? -exponent : exponent;
+    }
+    if (power < -kMostPower || power > kMostPower)
+        return std::nullopt;
+    const auto value = static_cast<double>(whole);
+    const double scaled = power < 0 ? value / kPowers[static_cast<std::size_t>(-power)]
+                                    : value * kPowers[static_cast<std::size_t>(power)];
+    return negative ? -scaled : scaled;
+}
+
 // The largest values are written 1.79769313486232e+308, just beyond the range. That text and
 // anything up to it read as the largest value, so every finite value that is written reads back.
 // "Up to it" as a long double of 64 significant bits tells it: a text that rounds to no more than
@@ -368,6 +454,25 @@ bool IsUpToLargestText(std::string_view number) {
     return digits.find_first_not_of('0', head.size()) == std::string::npos;
 }
 
+// A scanned number as from_chars reads it, with the values beyond the range as the rule says.
+std::optional<double> ReadScanned(std::string_view number, bool negativeExponent) {
+    double value = 0.0;
+    const char* end = number.data() + number.size();
+    const auto [ptr, ec] = std::from_chars(number.data(), end, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // The digits before the exponent (31 characters at most) lie well inside the range, so
+        // only the exponent's sign tells whether the value is too large or too small to hold.
+        if (negativeExponent)
+            return 0.0; // too small: zero, which the rule below may refuse
+        if (IsUpToLargestText(number))
+            return std::copysign(std::numeric_limits<double>::max(), number.front() == '-' ? -1.0 : 1.0);
+        return std::nullopt;
+    }
+    if (ec != std::errc{} || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 std::string FormatListCell(double value) {
@@ -381,27 +486,41 @@ std::string FormatListCell(double value) {
 }
 
 std::string FormatFixed(double value, int decimals) {
-    if (!std::isfinite(value))
-        return NonFiniteText(value);
-    std::string text = RoundFixed(std::fabs(value), std::max(decimals, 1));
-    if (value < 0 && text.find_first_not_of("0.") != std::string::npos)
-        text.insert(0, 1, '-');
+    std::string text;
+    AppendFixed(text, value, decimals);
     return text;
 }
 
-namespace {
+void AppendFixed(std::string& text, double value, int decimals) {
+    if (!std::isfinite(value)) {
+        text += NonFiniteText(value);
+        return;
+    }
+    decimals = std::max(decimals, 1);
+    FixedBuffer buffer;
+    std::string rounded; // only when exact arithmetic cannot give the text
+    std::string_view digits;
+    if (const auto exact = ExactFixed(std::fabs(value), decimals, buffer)) {
+        digits = *exact;
+    } else {
+        rounded = RoundFixed(std::fabs(value), decimals);
+        digits = rounded;
+    }
+    if (value < 0 && digits.find_first_not_of("0.") != std::string_view::npos)
+        text += '-';
+    text += digits;
+}
 
-// A sign, 15 digits, a point and "e-308" at most.
-using ScreenNumberBuffer = std::array<char, 32>;
-
-// FormatScreenNumber's text, in the buffer or a constant.
 std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer) {
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    if (value == 0.0)
-        return "0";
+    if (value == 0.0) { // the times of the passes a job leaves out: common
+        buffer[0] = '0';
+        return {buffer.data(), 1};
+    }
+    if (!std::isfinite(value)) {
+        const std::string_view text = std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+        std::copy(text.begin(), text.end(), buffer.begin());
+        return {buffer.data(), text.size()};
+    }
 
     // The 15 digits, with room behind them: runs of them are copied 15 bytes at a time, a
     // copy of a constant size without a call, and only the part that counts is kept.
@@ -411,17 +530,19 @@ std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer) {
         exponent = *exact;
     } else {
         const Significand rounded = RoundSignificant(std::fabs(value), kScreenPrecision);
-        std::copy(rounded.digits.begin(), rounded.digits.end(), digitBuffer.begin());
+        std::copy(rounded.digits.begin(), rounded.digits.end(), digitBuffer.begin() + 1);
         exponent = rounded.exponent;
     }
-    const std::string_view digits(digitBuffer.data(), kScreenPrecision);
-    const std::string_view significant = digits.substr(0, digits.find_last_not_of('0') + 1);
+    const std::string_view digits(digitBuffer.data() + 1, kScreenPrecision);
+    std::size_t significantCount = kScreenPrecision; // the first digit is never 0
+    while (digits[significantCount - 1] == '0')
+        --significantCount;
+    const std::string_view significant = digits.substr(0, significantCount);
     char* out = buffer.data();
     // Within the buffers: a digit run starts at most 15 digits in and is written at most 17
     // characters into the text (sign, 15 digits, point), which has room for 15 more.
-    const auto put = [&out, &digitBuffer](std::string_view run) {
-        const auto from = static_cast<std::size_t>(run.data() - digitBuffer.data());
-        std::memcpy(out, digitBuffer.data() + from, kScreenPrecision);
+    const auto put = [&out](std::string_view run) {
+        std::memcpy(out, run.data(), kScreenPrecision);
         out += run.size();
     };
     if (value < 0)
@@ -455,20 +576,16 @@ std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer) {
     return {buffer.data(), static_cast<std::size_t>(out - buffer.data())};
 }
 
-} // namespace
-
 std::string FormatScreenNumber(double value) {
     ScreenNumberBuffer buffer;
     return std::string(ScreenNumberText(value, buffer));
 }
 
-void AppendScreenNumber(std::string& text, double value) {
-    ScreenNumberBuffer buffer;
-    text += ScreenNumberText(value, buffer);
-}
-
 std::optional<double> ReadScreenNumber(std::string_view text) {
     text = text.substr(0, std::min(text.size(), kScreenNumberMaxChars));
+    // Most texts are already in the scanned form ("12", "-0.25"): no scan, no copy.
+    if (const auto value = ExactlyScaled(text))
+        return *value == 0.0 && text.front() != '0' ? std::nullopt : value;
     std::size_t pos = 0;
     while (pos < text.size() && IsBlank(text[pos]))
         ++pos;
@@ -485,24 +602,10 @@ std::optional<double> ReadScreenNumber(std::string_view text) {
     if (pos != text.size())
         return std::nullopt;
 
-    double value = 0.0;
-    const char* begin = number->text.data();
-    const char* end = begin + number->text.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) {
-        // The digits before the exponent (31 characters at most) lie well inside the range, so
-        // only the exponent's sign tells whether the value is too large or too small to hold.
-        if (number->negativeExponent) {
-            value = 0.0; // too small: zero, which the rule below may refuse
-        } else if (IsUpToLargestText(number->text)) {
-            value = std::copysign(std::numeric_limits<double>::max(), number->text.front() == '-' ? -1.0 : 1.0);
-        } else {
-            return std::nullopt;
-        }
-    } else if (ec != std::errc{} || ptr != end) {
-        return std::nullopt;
-    }
-    if (value == 0.0 && first != '0')
+    auto value = ExactlyScaled(number->text);
+    if (!value)
+        value = ReadScanned(number->text, number->negativeExponent);
+    if (value && *value == 0.0 && first != '0')
         return std::nullopt;
     return value;
 }

@@ -3,6 +3,7 @@
 // Rounding is done on the exact decimal expansion of the binary64 value, ties away from zero,
 // and exponents have at least three digits, whatever the C library does.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -16,11 +17,15 @@ std::string FormatListCell(double value);
 // A fixed number of decimals (at least 1), rounded as the list rounds; negative zero and a
 // negative value that rounds to zero are written without a sign. Non-finite values as below.
 std::string FormatFixed(double value, int decimals);
+// FormatFixed's text appended, without a string of its own.
+void AppendFixed(std::string& text, double value, int decimals);
 // "%.*g" with precision 15, three-digit exponents (1e+015, 2.5e-005); negative zero is "0".
 // Non-finite values are written "inf", "-inf" and "nan", which ReadScreenNumber refuses.
 std::string FormatScreenNumber(double value);
-// FormatScreenNumber's text appended, without a string of its own.
-void AppendScreenNumber(std::string& text, double value);
+// A sign, 15 digits, a point and "e-308" at most.
+using ScreenNumberBuffer = std::array<char, 32>;
+// FormatScreenNumber's text at the start of the buffer, without a string of its own.
+std::string_view ScreenNumberText(double value, ScreenNumberBuffer& buffer);
 
 // The screen's number read rule over an edit's text: at most its first 31 characters,
 // leading blanks and tabs (then any white space, as strtod skips it), an optional sign,

@@ -38,12 +38,17 @@ Quote ComputeQuote(double minutesPerPart, std::int64_t quantity, const Rates& ra
 }
 
 std::string FormatMoney(double amount, const std::string& currency) {
-    std::string text = Fixed(amount);
+    std::string text;
+    AppendMoney(text, amount);
     if (!currency.empty()) {
         text += ' ';
         text += currency;
     }
     return text;
+}
+
+void AppendMoney(std::string& text, double amount) {
+    AppendFixed(text, amount, kMoneyDecimals);
 }
 
 std::vector<std::string> QuoteTextLines(const Quote& quote) {

@@ -47,6 +47,8 @@ Quote ComputeQuote(double minutesPerPart, std::int64_t quantity, const Rates& ra
 
 // "1234.50 元": two decimals, then the currency text after a space (none when it is empty).
 std::string FormatMoney(double amount, const std::string& currency);
+// FormatMoney's amount without a currency, appended to text.
+void AppendMoney(std::string& text, double amount);
 
 // The quote as "quote: ..." lines for the command line's text output, without line ends.
 std::vector<std::string> QuoteTextLines(const Quote& quote);

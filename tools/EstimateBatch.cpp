@@ -15,10 +15,12 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace kio {
 namespace {
@@ -54,37 +56,98 @@ std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-// Appends a comma and a CSV field, in quotes when it holds a comma, a quote or a line end.
-void AppendField(std::string& row, std::string_view text) {
-    row += ',';
-    // A plain scan: find_first_of looks each character up in the set, a call per character.
-    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
-    if (std::none_of(text.begin(), text.end(), special)) {
-        row += text;
-        return;
-    }
-    row += '"';
-    for (const char c : text) {
-        if (c == '"') {
-            row += '"';
-        }
-        row += c;
-    }
-    row += '"';
-}
-
-// Appends a comma and a number as the text output writes it, which never needs quotes.
-void AppendNumber(std::string& row, double value) {
-    row += ',';
-    AppendScreenNumber(row, value);
-}
-
 constexpr std::string_view kHeader =
     "line,status,machine,wire,material,trim,opening,thickness,part,length,corners,holes,quantity,table,time1,time2,"
     "time3,time4,time5,time6,time7,time8,time9,total,unit,price,price_per_part,currency,minimum_charged\n";
 // The columns after the echo: table, nine times, total, unit, price, price per part, currency,
 // minimum charged.
 constexpr int kResultColumns = 16;
+
+// The rows not written yet, written in pieces of about 64 KiB: one write for many rows. Its
+// appends are inline, a bounds check and a copy; a string's are calls, several a field.
+class Rows {
+public:
+    explicit Rows(std::ostream& out) : m_out(out), m_buffer(2 * kPiece) {}
+
+    void Put(char c) {
+        Room(1);
+        m_buffer[m_size++] = c;
+    }
+    void Put(std::string_view text) {
+        if (text.empty()) { // an empty field's text may have no characters at all
+            return;
+        }
+        Room(text.size());
+        std::memcpy(m_buffer.data() + m_size, text.data(), text.size());
+        m_size += text.size();
+    }
+    // A comma and a CSV field, in quotes when it holds a comma, a quote or a line end.
+    void PutField(std::string_view text) {
+        Put(',');
+        const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+        if (std::none_of(text.begin(), text.end(), special)) {
+            Put(text);
+            return;
+        }
+        Put('"');
+        for (const char c : text) {
+            if (c == '"') {
+                Put('"');
+            }
+            Put(c);
+        }
+        Put('"');
+    }
+    // A comma and a number as the text output writes it, which never needs quotes.
+    void PutNumber(double value) {
+        ScreenNumberBuffer text;
+        const std::size_t size = ScreenNumberText(value, text).size();
+        // The whole buffer, a copy of a constant size without a call; only the text counts.
+        Room(1 + text.size());
+        m_buffer[m_size] = ',';
+        std::memcpy(m_buffer.data() + m_size + 1, text.data(), text.size());
+        m_size += 1 + size;
+    }
+    void PutWhole(std::int64_t value) {
+        std::array<char, 24> digits{}; // the 20 characters of any 64-bit number and more
+        Put(std::string_view(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr));
+    }
+    // A comma and an amount of money without its currency.
+    void PutMoney(double amount) {
+        m_money.clear();
+        AppendMoney(m_money, amount);
+        Put(',');
+        Put(m_money);
+    }
+
+    // At the end of a row: writes the rows when there are enough of them.
+    void EndRow() {
+        if (m_size >= kPiece) {
+            Write();
+        }
+    }
+    void Write() {
+        m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_size));
+        m_size = 0;
+    }
+
+private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+    void Room(std::size_t size) {
+        if (m_buffer.size() - m_size < size) {
+            Grow(size);
+        }
+    }
+    // Only a row longer than a piece grows the buffer: its size follows the longest row, not
+    // the number of rows.
+    void Grow(std::size_t size) { m_buffer.resize(std::max(2 * m_buffer.size(), m_size + size)); }
+
+    std::ostream& m_out;
+    std::vector<char> m_buffer;
+    std::size_t m_size = 0;
+    std::string m_money; // the amount's text, a buffer kept from row to row
+};
 
 // The echo's selection columns, in the order of the output.
 constexpr std::array<BatchColumn, 6> kEchoSelections = {BatchColumn::Machine,  BatchColumn::Wire,
@@ -93,15 +156,19 @@ constexpr std::array<BatchColumn, 6> kEchoSelections = {BatchColumn::Machine,  B
 
 // The key of a job's selections in key, whose buffer is kept from job to job.
 void SelectionKey(const BatchJob& job, std::string& key) {
-    key.clear();
+    // Sized once and filled in place: an append a character was most of the time here.
+    std::size_t size = 0;
     for (const auto& selection : job.selections) {
+        size += 2 + (selection ? selection->size() : 0);
+    }
+    key.resize(size);
+    char* out = key.data();
+    for (const auto& selection : job.selections) {
+        *out++ = selection ? '1' : '0';
         if (selection) {
-            key += '1';
-            key += *selection;
-        } else {
-            key += '0';
+            out = std::copy(selection->begin(), selection->end(), out);
         }
-        key += '\0';
+        *out++ = '\0';
     }
 }
 
@@ -113,13 +180,13 @@ public:
 
     bool RatesRefused() const { return m_rates.Refused(); }
 
-    // The estimate and quote of one job, or what is wrong with it.
-    std::variant<Estimated, std::string> Run(const BatchJob& job) {
+    // The estimate and quote of one job into estimated (kept from job to job), or what is wrong
+    // with the job.
+    std::optional<std::string> Run(const BatchJob& job, Estimated& estimated) {
         const Selected& selected = Select(job);
         if (!selected.problem.empty()) {
             return selected.problem;
         }
-        Estimated estimated;
         estimated.selected = &selected;
         estimated.length = job.length.value_or(0);
         estimated.corners = job.corners.value_or(0);
@@ -144,7 +211,7 @@ public:
             m_options.hours ? EstimateTimes(speeds, estimated.length, estimated.corners, estimated.holes, false).total
                             : estimated.times.total;
         estimated.quote = ComputeQuote(minutes, job.quantity, selected.rates);
-        return estimated;
+        return std::nullopt;
     }
 
 private:
@@ -240,54 +307,100 @@ std::optional<TextEncoding> StreamEncoding(std::istream& in) {
     return check.Decision();
 }
 
+// The lines of a stream as getline gives them, read in large pieces: no stream call and no
+// string a line. The buffer holds a piece and the longest line's start: constant memory.
+class LineReader {
+public:
+    explicit LineReader(std::istream& in) : m_in(in), m_buffer(kPiece) {}
+
+    // The next line without its '\n', valid until the next call; false at the end.
+    bool Next(std::string_view& line) {
+        while (true) {
+            const std::string_view rest(m_buffer.data() + m_start, m_end - m_start);
+            if (const std::size_t end = rest.find('\n'); end != std::string_view::npos) {
+                line = rest.substr(0, end);
+                m_start += end + 1;
+                return true;
+            }
+            if (m_ended) {
+                line = rest;
+                m_start = m_end;
+                return !rest.empty();
+            }
+            Fill();
+        }
+    }
+
+private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+    // Moves the unfinished line to the front and reads after it.
+    void Fill() {
+        std::copy(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_start),
+                  m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end), m_buffer.begin());
+        m_end -= m_start;
+        m_start = 0;
+        if (m_buffer.size() - m_end < kPiece) {
+            m_buffer.resize(m_end + kPiece);
+        }
+        m_in.read(m_buffer.data() + m_end, static_cast<std::streamsize>(m_buffer.size() - m_end));
+        m_end += static_cast<std::size_t>(m_in.gcount());
+        m_ended = !m_in;
+    }
+
+    std::istream& m_in;
+    std::vector<char> m_buffer;
+    std::size_t m_start = 0; // the next line's first character
+    std::size_t m_end = 0;   // the end of what was read
+    bool m_ended = false;    // the stream has nothing more
+};
+
 bool IsBlankLine(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 // The row of an estimated job: the selections as the line writes them, the rest as estimated.
-void WriteEstimated(std::string& row, const BatchJob& job, const BatchFields& fields, const Estimated& estimated,
+void WriteEstimated(Rows& rows, const BatchJob& job, const BatchFields& fields, const Estimated& estimated,
                     bool hours) {
     // The fields the program writes itself need no quotes and no scan for them.
-    row += ",ok";
+    rows.Put(",ok");
     for (const BatchColumn column : kEchoSelections) {
-        AppendField(row, column == BatchColumn::Opening ? OpeningName(job.opening) : fields[column]);
+        rows.PutField(column == BatchColumn::Opening ? OpeningName(job.opening) : fields[column]);
     }
-    AppendField(row, job.partFile);
+    rows.PutField(job.partFile);
     for (const double value : {estimated.length, estimated.corners, estimated.holes}) {
-        AppendNumber(row, value);
+        rows.PutNumber(value);
     }
-    std::array<char, 24> quantity{}; // the 20 characters of any 64-bit number and more
-    row += ',';
-    row.append(quantity.data(), std::to_chars(quantity.data(), quantity.data() + quantity.size(), job.quantity).ptr);
-    AppendField(row, estimated.selected->selection.tableText);
+    rows.Put(',');
+    rows.PutWhole(job.quantity);
+    rows.PutField(estimated.selected->selection.tableText);
     for (const double time : estimated.times.times) {
-        AppendNumber(row, time);
+        rows.PutNumber(time);
     }
-    AppendNumber(row, estimated.times.total);
-    row += hours ? ",h" : ",min";
+    rows.PutNumber(estimated.times.total);
+    rows.Put(hours ? ",h" : ",min");
     const Quote& quote = estimated.quote;
-    row += ',';
-    row += FormatMoney(quote.price, "");
-    row += ',';
-    row += FormatMoney(quote.pricePerPart, "");
-    AppendField(row, quote.currency);
-    row += quote.minimumCharged ? ",yes" : ",no";
-    row += '\n';
+    rows.PutMoney(quote.price);
+    rows.PutMoney(quote.pricePerPart);
+    rows.PutField(quote.currency);
+    rows.Put(quote.minimumCharged ? ",yes\n" : ",no\n");
 }
 
 // The row of a line that failed: its fields as written (none when they could not be told
 // apart), no result.
-void WriteFailed(std::string& row, const BatchFields& fields, std::string_view problem) {
-    AppendField(row, problem);
+void WriteFailed(Rows& rows, const BatchFields& fields, std::string_view problem) {
+    rows.PutField(problem);
     for (const BatchColumn column : kEchoSelections) {
-        AppendField(row, fields[column]);
+        rows.PutField(fields[column]);
     }
     for (const BatchColumn column :
          {BatchColumn::Part, BatchColumn::Length, BatchColumn::Corners, BatchColumn::Holes, BatchColumn::Quantity}) {
-        AppendField(row, fields[column]);
+        rows.PutField(fields[column]);
     }
-    row.append(kResultColumns, ',');
-    row += '\n';
+    for (int column = 0; column < kResultColumns; ++column) {
+        rows.Put(',');
+    }
+    rows.Put('\n');
 }
 
 } // namespace
@@ -324,11 +437,15 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
     bool failed = false;
     bool first = true;
     BatchLayout layout = BatchLayout::Documented();
+    // Kept from line to line, so that their strings keep their buffers.
     BatchFields fields;
-    std::string text;
+    BatchJob job;
+    Estimated estimated;
+    LineReader lines(jobs);
+    std::string_view text;
     std::string decoded;
-    std::string row;
-    for (int number = 1; std::getline(jobs, text); ++number) {
+    Rows rows(out);
+    for (int number = 1; lines.Next(text); ++number) {
         std::string_view line = text;
         if (*encoding == TextEncoding::Gb18030) {
             decoded = DecodeText(line, TextEncoding::Gb18030);
@@ -352,34 +469,32 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
                 }
                 return kExitData;
             }
-            out << kHeader;
+            rows.Put(kHeader);
             if (auto* named = std::get_if<BatchLayout>(&header)) {
                 layout = std::move(*named);
                 continue;
             }
         }
-        const BatchLine parsed = ParseBatchLine(line, number, layout, fields);
-        std::variant<Estimated, std::string> result;
-        if (const auto* job = std::get_if<BatchJob>(&parsed)) {
-            result = batch.Run(*job);
+        std::optional<std::string> problem;
+        if (auto error = ParseBatchLine(line, number, layout, fields, job)) {
+            problem = BatchLineErrorText(*error);
         } else {
-            result = BatchLineErrorText(std::get<BatchLineError>(parsed));
+            problem = batch.Run(job, estimated);
         }
-        row.clear();
-        row += std::to_string(number);
-        if (const auto* estimated = std::get_if<Estimated>(&result)) {
-            WriteEstimated(row, std::get<BatchJob>(parsed), fields, *estimated, options.hours);
+        rows.PutWhole(number);
+        if (!problem) {
+            WriteEstimated(rows, job, fields, estimated, options.hours);
         } else {
-            const std::string& problem = std::get<std::string>(result);
-            WriteFailed(row, fields, problem);
-            err << "kio-estimate: " << options.batch << ':' << number << ": " << problem << '\n';
+            WriteFailed(rows, fields, *problem);
+            err << "kio-estimate: " << options.batch << ':' << number << ": " << *problem << '\n';
             failed = true;
         }
-        out << row;
+        rows.EndRow();
     }
     if (first) {
-        out << kHeader;
+        rows.Put(kHeader);
     }
+    rows.Write();
     if (jobs.bad()) {
         err << "kio-estimate: cannot read the batch file " << Quoted(options.batch) << " to its end\n";
         return kExitData;

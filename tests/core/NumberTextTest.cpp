@@ -8,6 +8,7 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace kio {
@@ -101,12 +102,16 @@ bool RoundUpByHand(std::string& digits) {
     return true;
 }
 
-std::string ReferenceListCell(double value) {
-    const std::string exact = ExactText(std::fabs(value), std::chars_format::fixed, 1100); // every double is exact
-    std::string kept = exact.substr(0, exact.find('.') + 2);
+std::string ReferenceFixed(double magnitude, int decimals) {
+    const std::string exact = ExactText(magnitude, std::chars_format::fixed, 1100); // every double is exact
+    std::string kept = exact.substr(0, exact.find('.') + 1 + static_cast<std::size_t>(decimals));
     if (exact[kept.size()] >= '5' && RoundUpByHand(kept))
         kept.insert(0, 1, '1');
-    return (value < 0 ? "-" : "") + kept;
+    return kept;
+}
+
+std::string ReferenceListCell(double value) {
+    return (value < 0 ? "-" : "") + ReferenceFixed(std::fabs(value), 1);
 }
 
 struct Digits {
@@ -152,6 +157,9 @@ Digits ShownDigits(std::string_view text) {
 
 void ExpectMatchesReference(double value) {
     ASSERT_EQ(FormatListCell(value), ReferenceListCell(value)) << std::hexfloat << value;
+    for (const int decimals : {2, 3}) // money's, and an odd count
+        ASSERT_EQ(FormatFixed(std::fabs(value), decimals), ReferenceFixed(std::fabs(value), decimals))
+            << std::hexfloat << value;
 
     const std::string text = FormatScreenNumber(value);
     const Digits expected = ReferenceScreenDigits(value);
@@ -243,6 +251,28 @@ TEST(NumberText, ReadAcceptsTheScreenNumberForms) {
     // Only the first 31 characters count.
     EXPECT_EQ(ReadScreenNumber("1" + std::string(30, ' ') + "x"), 1.0);
     EXPECT_FALSE(ReadScreenNumber("1" + std::string(29, ' ') + "x"));
+}
+
+// Short texts take a quicker way than long ones; both must give the correctly rounded value.
+TEST(NumberText, ReadGivesTheCorrectlyRoundedValue) {
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<int> digitCount(1, 20);
+    std::uniform_int_distribution<int> digit(1, 9); // no leading zero: never the zero rule
+    std::uniform_int_distribution<int> power(-40, 40);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = i % 3 ? "" : "-";
+        const int count = digitCount(random);
+        const int point = std::uniform_int_distribution<int>(0, count)(random);
+        for (int d = 0; d < count; ++d) {
+            text += d == point ? "." : "";
+            text += static_cast<char>('0' + digit(random));
+        }
+        if (i % 2)
+            text += "e" + std::to_string(power(random));
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(ReadScreenNumber(text), expected) << text;
+    }
 }
 
 TEST(NumberText, ReadRefusesEverythingElse) {
