@@ -2,12 +2,12 @@
 // form like kio's and grab it. A QDialog as big as the main form, in the form's font, under a
 // menu bar of two menus, holds the same controls as the form at the same places: the same
 // kinds (editable combo boxes, edits, labels, buttons, a group box with radio buttons, a check
-// box, and a list of twenty rows of speeds under a header, drawn as plain text) with the same
-// texts, so that both draw the same glyphs. It is shown modally, grabbed to the PNG file named
-// on the command line once its first paint is due, and the program quits. It loads the
-// toolkit's Chinese translations and writes the file as kio does, so that the ratio measures
-// kio's own cost. This is the one file in bench/ that uses Qt directly: it is the baseline
-// that kio's own start-up is measured against (bench/startup.sh).
+// box, and a list of twenty rows of speeds under a header, drawn as plain text in an area with
+// scroll bars) with the same texts, so that both draw the same glyphs. It is shown modally,
+// grabbed to the PNG file named on the command line once its first paint is due, and the
+// program quits. It loads the toolkit's Chinese translations and writes the file as kio does,
+// so that the ratio measures kio's own cost. This is the one file in bench/ that uses Qt
+// directly: it is the baseline that kio's own start-up is measured against (bench/startup.sh).
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -134,8 +135,14 @@ QWidget* MakeControl(const Control& control, QWidget* parent) {
         return new QRadioButton(text, parent);
     case Kind::Check:
         return new QCheckBox(text, parent);
-    case Kind::List:
-        return new SpeedList(parent);
+    case Kind::List: {
+        // Wider and taller than its place, as the form's list is: both scroll bars show.
+        auto* area = new QScrollArea(parent);
+        auto* rows = new SpeedList;
+        rows->setFixedSize(10 * 66, 21 * 18);
+        area->setWidget(rows);
+        return area;
+    }
     }
     return nullptr;
 }
