@@ -1,7 +1,8 @@
 // The screen's number read rule on any text, against the C library's strtod, which the rule is
 // made of: the value strtod reads from the first 31 characters, refused when anything but blanks
 // and tabs follows it, when it is zero and the text (after blanks and tabs) does not begin with
-// '0', and when it is beyond the binary64 range.
+// '0', and when it is beyond the binary64 range, except that the largest value's own text and
+// those up to it read as the largest value.
 
 #include "FuzzCheck.h"
 #include "NumberText.h"
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,8 +43,18 @@ std::optional<double> StrtodRule(std::string_view text) {
     pos = static_cast<std::size_t>(end - copy.c_str());
     while (pos < copy.size() && IsBlank(copy[pos]))
         ++pos;
-    if (pos != copy.size() || (value == 0.0 && first != '0') || std::isinf(value))
+    if (pos != copy.size() || (value == 0.0 && first != '0'))
         return std::nullopt;
+    if (std::isinf(value)) {
+        // The largest values are written 1.79769313486232e+308, just beyond the range: that text
+        // and any that rounds to no more than it as a long double (64 significant bits here)
+        // read as the largest value, so every value written reads back.
+        const long double largestText = std::strtold("1.79769313486232e308", nullptr);
+        const long double wide = std::strtold(copy.c_str(), nullptr);
+        if (std::fabs(wide) > largestText)
+            return std::nullopt;
+        return std::copysign(std::numeric_limits<double>::max(), value);
+    }
     return value;
 }
 
