@@ -481,13 +481,18 @@ int RunEstimateBatch(const EstimateOptions& options, std::ostream& out, std::ost
         } else {
             problem = batch.Run(job, estimated);
         }
+        if (problem) {
+            // The rows before reach the output before the line's error does, so that the two
+            // streams, taken together, stay in the order of the lines.
+            rows.Write();
+            err << "kio-estimate: " << options.batch << ':' << number << ": " << *problem << '\n';
+            failed = true;
+        }
         rows.PutWhole(number);
         if (!problem) {
             WriteEstimated(rows, job, fields, estimated, options.hours);
         } else {
             WriteFailed(rows, fields, *problem);
-            err << "kio-estimate: " << options.batch << ':' << number << ": " << *problem << '\n';
-            failed = true;
         }
         rows.EndRow();
     }
